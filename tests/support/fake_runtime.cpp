@@ -1,0 +1,156 @@
+#include "tests/support/fake_runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "runtime/ini_profile.h"
+#include "tests/support/iconv_gbk.h"
+
+namespace vel {
+
+FakeWindow& FakeRuntime::WindowNamed(const std::string& name) {
+  for (auto window = windows_.rbegin(); window != windows_.rend(); ++window) {
+    if ((*window)->Name() == name) return **window;
+  }
+  throw std::logic_error("no window " + name + " was opened");
+}
+
+void FakeRuntime::PutText(const std::string& path, const std::string& utf8) {
+  files.Write(path, ToGbk(utf8));
+}
+
+std::string FakeRuntime::TextOf(const std::string& path) {
+  return FromGbk(files.Read(path).value_or(std::string()));
+}
+
+void FakeRuntime::SetHttpBody(const std::string& url, const std::string& body) {
+  httpResponses[url] = HttpResponse{true, 200, body};
+}
+
+bool FakeRuntime::Started(const std::string& path) const {
+  std::string wanted = NormalizeFakePath(path);
+  for (const std::string& started : startedPrograms) {
+    if (NormalizeFakePath(started) == wanted) return true;
+  }
+  return false;
+}
+
+Window& FakeRuntime::LoadStartWindow(const FormDef& form) {
+  FakeWindow& window = NewWindow(form);
+  window.RaiseCreated();
+  return window;
+}
+
+void FakeRuntime::ShowModal(const FormDef& form) {
+  modalForms.push_back(form.name);
+  FakeWindow& window = NewWindow(form);
+  window.RaiseCreated();
+  if (window.IsOpen() && onModal) onModal(window);
+  window.Close();
+}
+
+Window* FakeRuntime::FindWindow(const std::string& name) {
+  for (auto window = windows_.rbegin(); window != windows_.rend(); ++window) {
+    if ((*window)->Name() == name && (*window)->IsOpen()) return window->get();
+  }
+  return nullptr;
+}
+
+MessageAnswer FakeRuntime::MessageBox(const std::string& text, const std::string& title,
+                                      MessageIcon icon, MessageButtons buttons) {
+  MessageBoxCall call{text, title, icon, buttons};
+  messageBoxes.push_back(call);
+  if (onMessageBox) onMessageBox(call);
+  MessageAnswer answer = MessageAnswer::Ok;
+  if (!messageAnswers.empty()) {
+    answer = messageAnswers.front();
+    messageAnswers.pop_front();
+  }
+  return buttons == MessageButtons::Ok ? MessageAnswer::Ok : answer;
+}
+
+void FakeRuntime::Pause(int milliseconds) {
+  pauses.push_back(milliseconds);
+  if (onPause) onPause(milliseconds);
+}
+
+std::string FakeRuntime::ToGbk(const std::string& utf8) const { return IconvToGbk(utf8); }
+
+std::string FakeRuntime::FromGbk(const std::string& gbk) const { return IconvFromGbk(gbk); }
+
+std::optional<std::string> FakeRuntime::ReadFile(const std::string& path) {
+  return files.Read(path);
+}
+
+bool FakeRuntime::WriteFile(const std::string& path, const std::string& bytes) {
+  return files.Write(path, bytes);
+}
+
+bool FakeRuntime::DeleteFile(const std::string& path) { return files.Delete(path); }
+
+bool FakeRuntime::MoveFile(const std::string& from, const std::string& to) {
+  return files.Move(from, to);
+}
+
+bool FakeRuntime::FileExists(const std::string& path) { return files.Exists(path); }
+
+bool FakeRuntime::MakeDirectory(const std::string& path) { return files.MakeDirectory(path); }
+
+std::string FakeRuntime::ReadIni(const std::string& path, const std::string& section,
+                                 const std::string& key) {
+  std::string text = files.Read(path).value_or(std::string());
+  return FromGbk(ini::ReadValue(text, ToGbk(section), ToGbk(key)));
+}
+
+bool FakeRuntime::WriteIni(const std::string& path, const std::string& section,
+                           const std::string& key, const std::string& value) {
+  std::string gbkSection = ToGbk(section);
+  std::string gbkKey = ToGbk(key);
+  std::string gbkValue = ToGbk(value);
+  if (!ini::CanWrite(gbkSection, gbkKey, gbkValue)) return false;
+  std::string text = files.Read(path).value_or(std::string());
+  return files.Write(path, ini::WriteValue(text, gbkSection, gbkKey, gbkValue));
+}
+
+bool FakeRuntime::StartProgram(const std::string& path) {
+  startAttempts.push_back(path);
+  std::string wanted = NormalizeFakePath(path);
+  bool starts = canStart ? canStart(path)
+                         : std::any_of(startablePaths.begin(), startablePaths.end(),
+                                       [&](const std::string& startable) {
+                                         return NormalizeFakePath(startable) == wanted;
+                                       });
+  if (starts) startedPrograms.push_back(path);
+  return starts;
+}
+
+void FakeRuntime::AddExitRoutine(std::function<void()> routine) {
+  exitRoutines.push_back(std::move(routine));
+}
+
+void FakeRuntime::ExitProgram(int code) {
+  exitCode = code;
+  if (!exitRoutinesRan_) {
+    exitRoutinesRan_ = true;
+    std::vector<std::function<void()>> routines = exitRoutines;
+    for (const std::function<void()>& routine : routines) {
+      if (routine) routine();
+    }
+  }
+  throw FakeExit{code};
+}
+
+HttpResponse FakeRuntime::HttpGet(const std::string& url) {
+  httpRequests.push_back(url);
+  auto found = httpResponses.find(url);
+  return found == httpResponses.end() ? HttpResponse{} : found->second;
+}
+
+FakeWindow& FakeRuntime::NewWindow(const FormDef& form) {
+  windows_.push_back(
+      std::make_unique<FakeWindow>(form, events_.NewWindowId(), events_, maximizedSize));
+  return *windows_.back();
+}
+
+}  // namespace vel

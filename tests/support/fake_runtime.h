@@ -1,0 +1,150 @@
+// The runtime in memory, for tests of program code: files, INI profiles,
+// message boxes, program starts, HTTP answers and windows are all plain data
+// that a test sets up beforehand and looks at afterwards.
+//
+//   vel::FakeRuntime runtime;
+//   runtime.PutText(runtime.programDirectory + "\\wg.ini", "[bb]\r\n版本号=2\r\n");
+//   runtime.SetHttpBody(runtime.siteAddress + "/wg/wg.txt", runtime.ToGbk("..."));
+//   runtime.messageAnswers.push_back(vel::MessageAnswer::Cancel);
+//   vel::StartProgram(runtime);
+//   vel::FakeWindow& main = runtime.WindowNamed("MainWindow");
+//   main.Click("按钮_跳转");
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/runtime_services.h"
+#include "tests/support/fake_control.h"
+#include "tests/support/fake_controls.h"
+#include "tests/support/fake_events.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/fake_tab_strip.h"
+#include "tests/support/fake_web_browser.h"
+#include "tests/support/fake_window.h"
+
+namespace vel {
+
+// What ExitProgram throws once the exit routines have run; program code has
+// no handler for it, so it ends the test's call into the program.
+struct FakeExit {
+  int code = 0;
+};
+
+struct MessageBoxCall {
+  std::string text;
+  std::string title;
+  MessageIcon icon = MessageIcon::None;
+  MessageButtons buttons = MessageButtons::Ok;
+  bool operator==(const MessageBoxCall&) const = default;
+};
+
+class FakeRuntime : public Runtime {
+ public:
+  // --- Set up by the test; read by the test afterwards ----------------------
+
+  FakeFileSystem files;
+
+  // Each message box takes the next answer; with none left it answers Ok. A
+  // box with only an OK button takes an answer too but always gives Ok.
+  std::deque<MessageAnswer> messageAnswers;
+  std::vector<MessageBoxCall> messageBoxes;
+  std::function<void(const MessageBoxCall&)> onMessageBox;  // runs before the box answers
+
+  // Which programs start: the predicate when set, else the paths listed here
+  // (compared as file paths). By default nothing starts.
+  std::set<std::string> startablePaths;
+  std::function<bool(const std::string& path)> canStart;
+  std::vector<std::string> startAttempts;    // every StartProgram path, as given
+  std::vector<std::string> startedPrograms;  // those that started
+
+  // Answers by exact URL; any other URL gets a failed fetch (ok false, status 0).
+  std::map<std::string, HttpResponse> httpResponses;
+  std::vector<std::string> httpRequests;
+
+  std::string programDirectory = "C:\\vel";
+  std::string programFileName = "Lumora浏览器.exe";
+  std::vector<std::string> commandLineArguments;
+  std::string siteAddress = "http://127.0.0.1:8829";
+
+  std::vector<int> pauses;
+  std::function<void(int milliseconds)> onPause;  // e.g. to raise a timer's tick
+  std::vector<std::string> appliedSkins;
+
+  // Runs inside each modal window after its created event, while it is open.
+  std::function<void(FakeWindow&)> onModal;
+  std::vector<std::string> modalForms;  // form names, in the order opened
+  FakeWindow::Size maximizedSize{1024, 700};
+
+  std::vector<std::function<void()>> exitRoutines;
+  std::optional<int> exitCode;  // set by ExitProgram
+
+  // --- Helpers for tests -----------------------------------------------------
+
+  // The most recent window of that form, open or closed; throws
+  // std::logic_error when there is none.
+  FakeWindow& WindowNamed(const std::string& name);
+  // Writes a text file in GBK, as INI files and the start configuration are.
+  void PutText(const std::string& path, const std::string& utf8);
+  // A file's GBK text as UTF-8; empty when there is no such file.
+  std::string TextOf(const std::string& path);
+  void SetHttpBody(const std::string& url, const std::string& body);
+  void AllowStart(const std::string& path) { startablePaths.insert(path); }
+  // Whether a program of that path started (compared as file paths).
+  bool Started(const std::string& path) const;
+  ControlRef CurrentEventSource() const { return events_.Source(); }
+
+  // --- vel::Runtime ----------------------------------------------------------
+
+  Window& LoadStartWindow(const FormDef& form) override;
+  // Tests drive the events themselves; the loop ends at once with 0.
+  int RunMessageLoop() override { return 0; }
+  void ShowModal(const FormDef& form) override;
+  Window* FindWindow(const std::string& name) override;
+  ControlRef EventSource() const override { return events_.Source(); }
+  MessageAnswer MessageBox(const std::string& text, const std::string& title, MessageIcon icon,
+                           MessageButtons buttons) override;
+  void Pause(int milliseconds) override;
+  void ApplySkin(const std::string& path) override { appliedSkins.push_back(path); }
+
+  std::string ToGbk(const std::string& utf8) const override;
+  std::string FromGbk(const std::string& gbk) const override;
+
+  std::optional<std::string> ReadFile(const std::string& path) override;
+  bool WriteFile(const std::string& path, const std::string& bytes) override;
+  bool DeleteFile(const std::string& path) override;
+  bool MoveFile(const std::string& from, const std::string& to) override;
+  bool FileExists(const std::string& path) override;
+  bool MakeDirectory(const std::string& path) override;
+
+  std::string ReadIni(const std::string& path, const std::string& section,
+                      const std::string& key) override;
+  bool WriteIni(const std::string& path, const std::string& section, const std::string& key,
+                const std::string& value) override;
+
+  std::string ProgramDirectory() const override { return programDirectory; }
+  std::string ProgramFileName() const override { return programFileName; }
+  std::vector<std::string> CommandLineArguments() const override { return commandLineArguments; }
+  bool StartProgram(const std::string& path) override;
+  void AddExitRoutine(std::function<void()> routine) override;
+  // Runs the exit routines (the first time only), then throws FakeExit.
+  [[noreturn]] void ExitProgram(int code) override;
+
+  HttpResponse HttpGet(const std::string& url) override;
+  std::string SiteAddress() const override { return siteAddress; }
+
+ private:
+  FakeWindow& NewWindow(const FormDef& form);
+
+  FakeEvents events_;
+  std::vector<std::unique_ptr<FakeWindow>> windows_;  // never erased: closed windows stay readable
+  bool exitRoutinesRan_ = false;
+};
+
+}  // namespace vel
