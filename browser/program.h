@@ -1,0 +1,28 @@
+// The program-wide state of the main program vel.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/runtime_services.h"
+
+namespace vel {
+
+struct Program {
+  explicit Program(Runtime& runtime) : rt(runtime) {}
+
+  Runtime& rt;
+  Window* mainWindow = nullptr;
+
+  // Tabs: element k of BrowserList belongs to tab k.
+  std::vector<ControlRef> BrowserList;
+  ControlRef CurrentBrowser;
+  int CurrentTab = 0;
+
+  std::string FriendListUrl;
+};
+
+// The title that MainWindow carries and under which it receives hand-offs.
+inline constexpr const char* kMainWindowTitle = "Lumora助手 - VEL浏览器官方网站 - 当前版本：v1.1";
+
+}  // namespace vel

@@ -1,0 +1,28 @@
+#include "browser/start_program.h"
+
+#include "browser/main_window_form.h"
+
+namespace vel {
+
+void InitGlobals(Program& p) {
+  p.mainWindow = nullptr;
+  p.BrowserList.clear();
+  p.CurrentBrowser = ControlRef{};
+  p.CurrentTab = 0;
+  p.FriendListUrl.clear();
+}
+
+void ReleaseGlobals(Program& p) {
+  p.BrowserList.clear();
+  p.FriendListUrl.clear();
+}
+
+void StartProgram(Runtime& rt) {
+  Program p(rt);
+  InitGlobals(p);
+  rt.AddExitRoutine([&p] { ReleaseGlobals(p); });
+  rt.LoadStartWindow(MainWindowForm(p));
+  rt.RunMessageLoop();
+}
+
+}  // namespace vel

@@ -1,0 +1,18 @@
+// The maker's server file: its download at start, the tool captions and the
+// version check.
+#pragma once
+
+#include <string>
+
+#include "browser/program.h"
+
+namespace vel {
+
+inline constexpr const char* CurrentVersionNumber = "2";
+
+void FetchServerIni(Program& p);
+std::string ReadServerValue(Program& p, const std::string& section, const std::string& key);
+void ApplyToolCaptions(Program& p);
+void CheckForNewVersion(Program& p);
+
+}  // namespace vel

@@ -1,0 +1,9 @@
+// The program image of the updater FTP.
+#include "launcher/program_image.h"
+#include "updater/updater_program.h"
+
+const vel::ProgramImage kProgramImage = {
+    {'W', 'J', 0, 0},
+    "FTP",
+    &vel::StartUpdater,
+};
