@@ -1,0 +1,22 @@
+// Whole-file reads and atomic whole-file writes on native paths.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vel::files {
+
+// Replaces the file with `bytes` so that a reader sees either the old or the
+// new contents, never a mix: the bytes go to a temporary file in the same
+// directory, are flushed to disk, and the temporary is renamed over the
+// target. A target that exists keeps its permission bits; a new file gets
+// 0644. A symbolic link is written through to the file it names. On any
+// failure the temporary is removed, the target is left as it was, and the
+// result is false.
+bool WriteAtomically(const std::string& nativePath, std::string_view bytes);
+
+// The whole contents of a file; nullopt when it cannot be opened or read.
+std::optional<std::string> ReadWhole(const std::string& nativePath);
+
+}  // namespace vel::files

@@ -1,0 +1,8 @@
+// The program image of the test launcher that a runtime accepts.
+#include "launcher/program_image.h"
+
+namespace {
+void RunNothing(vel::Runtime&) {}
+}  // namespace
+
+const vel::ProgramImage kProgramImage = {{'W', 'J', 0, 0}, "test-good", &RunNothing};
