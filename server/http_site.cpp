@@ -1,0 +1,66 @@
+#include "server/http_site.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace velsite {
+namespace {
+
+constexpr time_t kIdleSeconds = 1;
+
+// Request paths come from the network: control characters never reach the log raw.
+std::string Printable(const std::string& text) {
+  std::string printable = text;
+  for (char& c : printable) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return printable;
+}
+
+void LogRequest(const httplib::Request& request, const httplib::Response& response) {
+  std::fprintf(stderr, "velsite: %s %s %d\n", Printable(request.method).c_str(),
+               Printable(request.path).c_str(), response.status);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+HttpSite::HttpSite(const FileSite& files)
+    : files_(files), server_(std::make_unique<httplib::Server>()) {
+  server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    FileReply reply = files_.Get(request.path);
+    response.status = reply.status;
+    response.set_content(reply.body, reply.contentType);
+  });
+  server_->set_logger(LogRequest);
+  // Stopping waits for open connections to go idle: keep that wait short.
+  server_->set_keep_alive_timeout(kIdleSeconds);
+  server_->set_read_timeout(kIdleSeconds);
+}
+
+HttpSite::~HttpSite() { Stop(); }
+
+int HttpSite::Bind(const std::string& address, int port) {
+  if (port == 0) return server_->bind_to_any_port(address);
+  return server_->bind_to_port(address, port) ? port : -1;
+}
+
+void HttpSite::Start(std::function<void()> onFailure) {
+  thread_ = std::thread([this, onFailure = std::move(onFailure)] {
+    const bool stoppedOnRequest = server_->listen_after_bind();
+    finished_ = true;
+    if (!stoppedOnRequest && onFailure) onFailure();
+  });
+}
+
+void HttpSite::Stop() {
+  if (!thread_.joinable()) return;
+  // A stop asked before the server runs its loop would be lost: wait for the loop.
+  while (!finished_ && !server_->is_running()) std::this_thread::yield();
+  if (!finished_) server_->stop();
+  thread_.join();
+}
+
+}  // namespace velsite

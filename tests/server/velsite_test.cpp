@@ -1,0 +1,182 @@
+// velsite as a process: files byte for byte, 404, nothing outside the root,
+// one log line per request, a clean end on SIGTERM and SIGINT.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/server/raw_http.h"
+#include "tests/server/site_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velsite_test::RawGet;
+using velsite_test::SiteProcess;
+
+// [bb] 版本号=2 and [Q2] m=偷菜助手 in GBK, CRLF line ends.
+const std::string kGbkServerFile =
+    "[bb]\r\n\xb0\xe6\xb1\xbe\xba\xc5=2\r\n\r\n[Q2]\r\nm=\xcd\xb5\xb2\xcb\xd6\xfa\xca\xd6\r\n";
+const std::string kIndexPage = "<!DOCTYPE html><title>首页</title><p>你好</p>\n";
+const std::string kSecret = "secret outside the root\n";
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+// A scratch directory holding the site's root and, beside it, a file and a
+// directory that the site must never serve, with symbolic links to them.
+class VelsiteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "velsite-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    scratch_ = pattern;
+    root_ = scratch_ / "root";
+    WriteFile(root_ / "index.html", kIndexPage);
+    WriteFile(root_ / "wg" / "wg.txt", kGbkServerFile);
+    WriteFile(root_ / "sub" / "index.html", "<p>sub</p>");
+    WriteFile(root_ / "data.zip", std::string("PK\x03\x04\0\0\xff", 7));
+    WriteFile(scratch_ / "secret.txt", kSecret);
+    WriteFile(scratch_ / "outside" / "secret.txt", kSecret);
+    fs::create_symlink(scratch_ / "secret.txt", root_ / "escape.txt");
+    fs::create_directory_symlink(scratch_ / "outside", root_ / "escape-dir");
+    fs::create_symlink("wg/wg.txt", root_ / "inside.txt");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!scratch_.empty()) fs::remove_all(scratch_, ignored);
+  }
+
+  std::vector<std::string> Args() const { return {"--root", root_.string(), "--http-port", "0"}; }
+
+  fs::path scratch_;
+  fs::path root_;
+};
+
+TEST_F(VelsiteTest, ServesFilesByteForByte) {
+  SiteProcess site(Args());
+  ASSERT_NE(site.Port(), 0) << site.StandardOutput() << site.ErrorOutput();
+  httplib::Client client("127.0.0.1", site.Port());
+  struct Case {
+    std::string path;
+    std::string bytes;
+    std::string contentType;
+  };
+  const std::vector<Case> cases = {
+      {"/wg/wg.txt", kGbkServerFile, "text/plain"},
+      {"/", kIndexPage, "text/html; charset=utf-8"},
+      {"/index.html", kIndexPage, "text/html; charset=utf-8"},
+      {"/sub/", "<p>sub</p>", "text/html; charset=utf-8"},
+      {"/data.zip", std::string("PK\x03\x04\0\0\xff", 7), "application/zip"},
+      {"/inside.txt", kGbkServerFile, "text/plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const httplib::Result result = client.Get(c.path.c_str());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->body, c.bytes);
+    EXPECT_EQ(result->get_header_value("Content-Length"), std::to_string(c.bytes.size()));
+    EXPECT_EQ(result->get_header_value("Content-Type"), c.contentType);
+  }
+  EXPECT_TRUE(ExitedWith(site.Stop(SIGTERM), 0));
+}
+
+TEST_F(VelsiteTest, AnswersMissingFilesWith404) {
+  SiteProcess site(Args());
+  ASSERT_NE(site.Port(), 0) << site.ErrorOutput();
+  httplib::Client client("127.0.0.1", site.Port());
+  for (const char* path : {"/missing.html", "/wg/missing.txt", "/wg/", "/wg/wg.txt/x"}) {
+    SCOPED_TRACE(path);
+    const httplib::Result result = client.Get(path);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 404);
+  }
+}
+
+TEST_F(VelsiteTest, ServesNothingOutsideTheRoot) {
+  SiteProcess site(Args());
+  ASSERT_NE(site.Port(), 0) << site.ErrorOutput();
+  for (const char* target : {"/../secret.txt", "/wg/../../secret.txt", "/%2e%2e/secret.txt",
+                             "/..%2fsecret.txt", "/wg/%2E%2E/%2E%2E/secret.txt", "/escape.txt",
+                             "/escape-dir/secret.txt", "/escape-dir/", "../secret.txt"}) {
+    SCOPED_TRACE(target);
+    const velsite_test::RawReply reply = RawGet(site.Port(), target);
+    EXPECT_NE(reply.status, 200);
+    EXPECT_EQ(reply.body.find("secret outside"), std::string::npos);
+  }
+  // The site still answers afterwards.
+  EXPECT_EQ(RawGet(site.Port(), "/wg/wg.txt").body, kGbkServerFile);
+}
+
+TEST_F(VelsiteTest, LogsOneLinePerRequest) {
+  SiteProcess site(Args());
+  ASSERT_NE(site.Port(), 0) << site.ErrorOutput();
+  httplib::Client client("127.0.0.1", site.Port());
+  ASSERT_TRUE(client.Get("/wg/wg.txt"));
+  ASSERT_TRUE(client.Get("/missing.html"));
+  ASSERT_TRUE(ExitedWith(site.Stop(SIGTERM), 0));
+  const std::string log = site.ErrorOutput();
+  EXPECT_NE(log.find("velsite: GET /wg/wg.txt 200\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("velsite: GET /missing.html 404\n"), std::string::npos) << log;
+}
+
+TEST_F(VelsiteTest, EndsCleanlyOnTermAndInterrupt) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    SiteProcess site(Args());
+    ASSERT_NE(site.Port(), 0) << site.ErrorOutput();
+    ASSERT_TRUE(httplib::Client("127.0.0.1", site.Port()).Get("/"));
+    EXPECT_TRUE(ExitedWith(site.Stop(signal), 0));
+  }
+}
+
+TEST_F(VelsiteTest, RefusesBadCommandLines) {
+  const std::vector<std::vector<std::string>> commandLines = {
+      {"--http-port", "x"},
+      {"--http-port", "70000"},
+      {"--root", (scratch_ / "no-such-directory").string(), "--http-port", "0"},
+      {"--unknown", "1"},
+      {"--root"},
+  };
+  for (const auto& args : commandLines) {
+    SCOPED_TRACE(args.front());
+    SiteProcess site(args);
+    EXPECT_EQ(site.Port(), 0);
+    EXPECT_TRUE(ExitedWith(site.Stop(0), 2));
+  }
+}
+
+// Without --root the site is the demo site of the source tree.
+TEST(VelsiteDefaults, ServesTheDemoSite) {
+  SiteProcess site({"--http-port", "0"});
+  ASSERT_NE(site.Port(), 0) << site.ErrorOutput();
+  EXPECT_NE(site.StandardOutput().find("velsite: listening on http://127.0.0.1:"),
+            std::string::npos);
+  httplib::Client client("127.0.0.1", site.Port());
+  const httplib::Result serverFile = client.Get("/wg/wg.txt");
+  ASSERT_TRUE(serverFile);
+  EXPECT_EQ(serverFile->body, ReadFile(fs::path(VELSITE_SOURCE_SITE) / "wg" / "wg.txt"));
+  const httplib::Result home = client.Get("/");
+  ASSERT_TRUE(home);
+  EXPECT_NE(home->body.find("<title>VEL浏览器官方网站</title>"), std::string::npos);
+  EXPECT_TRUE(ExitedWith(site.Stop(SIGTERM), 0));
+}
+
+}  // namespace
