@@ -18,6 +18,9 @@ HttpResponse BlockingGet(QNetworkAccessManager& network, const std::string& url,
   QNetworkRequest request(address);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::NoLessSafeRedirectPolicy);
+  // Bodies arrive as stored: a highly compressible file (ten megabytes of one
+  // letter) would otherwise trip the engine's guard against compression bombs.
+  request.setRawHeader("Accept-Encoding", "identity");
   QNetworkReply* reply = network.get(request);
   QEventLoop loop;
   QTimer deadline;

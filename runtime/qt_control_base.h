@@ -58,8 +58,13 @@ class WidgetControl : public Interface {
   void Attach(QWidget* widget) {
     widget_ = widget;
     widget_->setObjectName(QString::fromStdString(def_.name));
+    // Controls without a caption of their own are found by their form name.
+    if (!HasOwnCaption(def_.kind)) widget_->setAccessibleName(QString::fromStdString(def_.name));
     PlaceWidget();
     widget_->setVisible(visible_);
+  }
+  static bool HasOwnCaption(ControlKind kind) {
+    return kind == ControlKind::Button || kind == ControlKind::Label;
   }
   virtual void PlaceWidget() {
     if (widget_) widget_->setGeometry(rect_.left, rect_.top, rect_.width, rect_.height);

@@ -149,6 +149,10 @@ ToolbarControl::ToolbarControl(const ControlDef& def, ControlRef ref, EventSink&
   toolbar->setIconSize(QSize(24, 24));
   toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   toolbar->setMovable(false);
+  // Caption under a 24-pixel image, tight enough to clear the address row.
+  toolbar->setStyleSheet(QStringLiteral(
+      "QToolBar { spacing: 2px; padding: 0px; border: none; }"
+      "QToolButton { padding: 0px 2px; margin: 0px; font-size: 12px; }"));
   for (int index = 0; index < static_cast<int>(def.toolButtons.size()); ++index) {
     const ToolButtonDef& button = def.toolButtons[index];
     QAction* action = toolbar->addAction(ToolIcon(button.icon), Q(button.caption));

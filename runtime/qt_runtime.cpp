@@ -181,10 +181,11 @@ std::string QtRuntime::ReadIni(const std::string& path, const std::string& secti
 
 bool QtRuntime::WriteIni(const std::string& path, const std::string& section,
                          const std::string& key, const std::string& value) {
+  const std::string gbkSection = ToGbk(section), gbkKey = ToGbk(key), gbkValue = ToGbk(value);
+  if (!ini::CanWrite(gbkSection, gbkKey, gbkValue)) return false;
   const std::string native = Native(path);
   const std::string text = files::ReadWhole(native).value_or(std::string());
-  return files::WriteAtomically(native,
-                                ini::WriteValue(text, ToGbk(section), ToGbk(key), ToGbk(value)));
+  return files::WriteAtomically(native, ini::WriteValue(text, gbkSection, gbkKey, gbkValue));
 }
 
 // ---- Process -------------------------------------------------------------------
