@@ -356,4 +356,7 @@ void TimerControl::SetInterval(int milliseconds) {
   timer_->start(milliseconds);
 }
 
+// Unpacking comes with the plug-in download.
+bool ZipControl::Extract(const std::string&, const std::string&) { return false; }
+
 }  // namespace vel::qt

@@ -125,11 +125,18 @@ class TimerControl : public WidgetControl<Timer> {
   std::unique_ptr<QTimer> timer_;
 };
 
-// Controls that exist in the form but draw nothing (the ZIP component).
+// Controls that exist in the form but draw nothing.
 class InvisibleControl : public WidgetControl<Control> {
  public:
   InvisibleControl(const ControlDef& def, ControlRef ref, EventSink& sink)
       : WidgetControl<Control>(def, ref, sink) {}
+};
+
+class ZipControl : public WidgetControl<ZipComponent> {
+ public:
+  ZipControl(const ControlDef& def, ControlRef ref, EventSink& sink)
+      : WidgetControl<ZipComponent>(def, ref, sink) {}
+  bool Extract(const std::string& archive, const std::string& targetDirectory) override;
 };
 
 }  // namespace vel::qt

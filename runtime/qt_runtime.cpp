@@ -19,6 +19,7 @@
 #include "runtime/ini_profile.h"
 #include "runtime/path_mapping.h"
 #include "runtime/process_info.h"
+#include "runtime/registry_store.h"
 
 namespace vel::qt {
 namespace {
@@ -242,5 +243,52 @@ std::string QtRuntime::SiteAddress() const {
   while (!address.empty() && address.back() == '/') address.pop_back();
   return address;
 }
+
+std::string QtRuntime::RegistrationAddress() const {
+  const char* address = std::getenv("VEL_REGISTRATION");
+  return address != nullptr && *address != '\0' ? address : VEL_DEFAULT_REGISTRATION;
+}
+
+// ---- Services that the later tools fill in -----------------------------------------
+
+namespace {
+
+class EmptyRecordTable : public RecordTable {
+ public:
+  int RecordCount() const override { return 0; }
+  bool GoTo(int) override { return false; }
+  std::string Field(const std::string&) const override { return {}; }
+};
+
+}  // namespace
+
+std::unique_ptr<Downloader> QtRuntime::CreateDownloader() { return nullptr; }
+
+std::string QtRuntime::SpecialFolder(int selector) {
+  if (selector != 11) return {};
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  std::error_code error;
+  fs::create_directories(folder.toStdString(), error);
+  return folder.toStdString();
+}
+
+std::unique_ptr<RecordTable> QtRuntime::OpenRecordTable(const std::string&, const std::string&) {
+  return std::make_unique<EmptyRecordTable>();
+}
+
+Picture QtRuntime::CapturePicture(Control&) { return {}; }
+
+bool QtRuntime::WriteRegistryString(const std::string& root, const std::string& key,
+                                    const std::string& valueName, const std::string& value) {
+  return registry::WriteValue(root + "\\" + key, valueName, value);
+}
+
+void QtRuntime::SetDesktopDefaultBrowser(bool) {}
+
+std::uint32_t QtRuntime::RegisterWindowMessage(const std::string&) { return 0; }
+
+bool QtRuntime::SubclassWindow(Window&, WindowProcedure) { return false; }
+
+std::unique_ptr<ProcessMemory> QtRuntime::OpenProcess(std::int64_t) { return nullptr; }
 
 }  // namespace vel::qt

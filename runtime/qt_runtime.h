@@ -53,6 +53,19 @@ class QtRuntime : public Runtime, public EventSink, public IdSource {
 
   HttpResponse HttpGet(const std::string& url) override;
   std::string SiteAddress() const override;
+  std::string RegistrationAddress() const override;
+
+  std::unique_ptr<Downloader> CreateDownloader() override;
+  std::string SpecialFolder(int selector) override;
+  std::unique_ptr<RecordTable> OpenRecordTable(const std::string& path,
+                                               const std::string& password) override;
+  Picture CapturePicture(Control& control) override;
+  bool WriteRegistryString(const std::string& root, const std::string& key,
+                           const std::string& valueName, const std::string& value) override;
+  void SetDesktopDefaultBrowser(bool restore) override;
+  std::uint32_t RegisterWindowMessage(const std::string& name) override;
+  bool SubclassWindow(Window& window, WindowProcedure procedure) override;
+  std::unique_ptr<ProcessMemory> OpenProcess(std::int64_t processId) override;
 
   // EventSink, IdSource.
   void Raise(ControlRef source, const std::function<void()>& handler) override;

@@ -116,7 +116,12 @@ std::unique_ptr<Control> QtWindow::CreateControl(const ControlDef& def, ControlR
     case ControlKind::ProgressBar:
       return std::make_unique<ProgressBarControl>(def, ref, sink_, parent);
     case ControlKind::Timer: return std::make_unique<TimerControl>(def, ref, sink_);
-    case ControlKind::ZipComponent: return std::make_unique<InvisibleControl>(def, ref, sink_);
+    case ControlKind::ZipComponent: return std::make_unique<ZipControl>(def, ref, sink_);
+    case ControlKind::TcpClient:
+    case ControlKind::Slider:
+    case ControlKind::RadioButton:
+    case ControlKind::LunarCalendar:
+      break;  // drawn by the tools that use them
   }
   return std::make_unique<InvisibleControl>(def, ref, sink_);
 }
@@ -167,6 +172,14 @@ void QtWindow::Show() {
 }
 
 void QtWindow::Close() { widget_->close(); }
+
+void QtWindow::Resize(int width, int height) {
+  maximized_ = false;
+  widget_->resize(width, height);
+  ApplySize(widget_->size());
+}
+
+std::uint64_t QtWindow::NativeHandle() const { return widget_->winId(); }
 
 Control* QtWindow::Find(const std::string& name) {
   auto it = byName_.find(name);

@@ -32,7 +32,9 @@ class QtWindow : public Window, public BrowserHost {
   int ClientWidth() const override;
   int ClientHeight() const override;
   void Maximize() override;
+  void Resize(int width, int height) override;
   void Close() override;
+  std::uint64_t NativeHandle() const override;
   Control* Find(const std::string& name) override;
   Control* Find(ControlRef ref) override;
   ControlRef Clone(const std::string& templateName) override;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ enum class ControlKind {
   ProgressBar,
   Timer,
   ZipComponent,
+  TcpClient,
+  Slider,
+  RadioButton,
+  LunarCalendar,
 };
 
 // ---------------------------------------------------------------------------
@@ -71,6 +76,10 @@ struct ControlEvents {
   std::function<void(const std::string&)> titleChange;  // web browser
   std::function<void()> newWindow;                      // web browser: the page asks for a window
   std::function<void()> tick;                           // timer
+  std::function<void()> rightClick;                     // report list: right button released
+  std::function<void(const std::string& bytes)> dataArrival;  // TCP client
+  std::function<void()> connectionClosed;               // TCP client: the peer closed
+  std::function<void()> positionChanged;                // slider
 };
 
 struct ToolButtonDef {
@@ -96,6 +105,11 @@ struct ControlDef {
   std::vector<std::string> items;          // tab strip: the designed tabs' captions
   std::vector<ColumnDef> columns;          // report list
   int interval = 0;                        // timer, in milliseconds
+  int maxLength = 0;                       // edit box: most characters; 0 = no limit
+  bool multiLine = false;                  // edit box
+  int minimum = 0, maximum = 0, position = 0;  // slider
+  bool vertical = false;                   // slider
+  bool checked = false;                    // radio button; the radio buttons of one parent form a group
   ControlEvents events;
 };
 
@@ -248,6 +262,59 @@ class Timer : public Control {
   virtual void SetInterval(int milliseconds) = 0;  // 0 stops the timer
 };
 
+class ZipComponent : public Control {
+ public:
+  static constexpr ControlKind kKind = ControlKind::ZipComponent;
+  // Unpacks every entry below targetDirectory; false when the archive was
+  // refused or could not be unpacked.
+  virtual bool Extract(const std::string& archive, const std::string& targetDirectory) = 0;
+};
+
+// A TCP connection owned by a form. Received bytes arrive as dataArrival
+// events on the user-interface thread.
+class TcpClient : public Control {
+ public:
+  static constexpr ControlKind kKind = ControlKind::TcpClient;
+  // Blocks until connected or failed (the runtime's connect time-out).
+  virtual bool Connect(const std::string& host, int port) = 0;
+  virtual bool Send(const std::string& bytes) = 0;
+  virtual void Disconnect() = 0;
+  virtual bool Connected() const = 0;
+};
+
+class Slider : public Control {
+ public:
+  static constexpr ControlKind kKind = ControlKind::Slider;
+  virtual int Position() const = 0;
+  virtual void SetPosition(int position) = 0;
+};
+
+class RadioButton : public Control {
+ public:
+  static constexpr ControlKind kKind = ControlKind::RadioButton;
+  virtual bool Checked() const = 0;
+  virtual void SetChecked(bool checked) = 0;
+};
+
+// A month of Gregorian dates with the Chinese lunar date of each day.
+class LunarCalendar : public Control {
+ public:
+  static constexpr ControlKind kKind = ControlKind::LunarCalendar;
+};
+
+// A picture of a control as drawn: colours packed as 0xRRGGBB, pixels
+// numbered from 0, row by row.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFF;
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
 // ---------------------------------------------------------------------------
 // Windows.
 
@@ -267,7 +334,11 @@ class Window {
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;
   virtual void Maximize() = 0;
+  // Sets the window's outer size.
+  virtual void Resize(int width, int height) = 0;
   virtual void Close() = 0;
+  // The window system's handle of the window (an X window id on X11).
+  virtual std::uint64_t NativeHandle() const = 0;
   virtual Control* Find(const std::string& name) = 0;
   virtual Control* Find(ControlRef ref) = 0;
   // A copy of a control of the form: same kind, geometry and event bindings,
@@ -302,6 +373,71 @@ class Window {
 enum class MessageIcon { None = 0, Error = 0x10, Warning = 0x30, Information = 0x40 };
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageAnswer { Ok = 0, Cancel = 1 };
+
+// The download service. The request is the service's record of twenty
+// members; the program sets some before each download and leaves the others
+// at their starting values.
+using DownloadCallback =
+    std::function<int(int code, std::int64_t, std::int64_t value, std::int64_t, std::int64_t)>;
+
+enum DownloadEventCode { kDownloadTotalKnown = 3, kDownloadComplete = 4 };
+
+struct DownloadRequest {
+  int tuning1 = 1;
+  std::string source;
+  std::string target;
+  std::string login = "anonymous";
+  std::string password = "vel-user@vel.site";
+  int tuning6 = 1;
+  int tuning7 = 0;
+  int tuning8 = 20000;
+  int tuning9 = 20000;
+  int tuning10 = 20000;
+  int tuning11 = 1000;
+  int tuning12 = 20480;
+  int tuning13 = 1024;
+  int tuning14 = 0;
+  DownloadCallback callback;
+  std::string option16;
+  int option17 = 1;
+  std::string fileTypes = ".exe|.rar|.zip|.gif|.jpg|.mp3|.rm";
+  std::string option19;
+  std::string option20;
+};
+
+// Event 3 carries the expected size as soon as it is known; event 4 comes
+// only when the target file is complete. Events arrive on the user-interface
+// thread. A failed download sends neither 4 nor leaves a partial target.
+class Downloader {
+ public:
+  virtual ~Downloader() = default;
+  virtual bool Start(const DownloadRequest& request) = 0;
+  virtual std::int64_t ReceivedBytes() const = 0;
+  // Stops a running download and removes its partial file; no later event.
+  virtual void Cancel() = 0;
+};
+
+// A password-protected record table with named text fields; records are
+// numbered from 1.
+class RecordTable {
+ public:
+  virtual ~RecordTable() = default;
+  virtual int RecordCount() const = 0;
+  virtual bool GoTo(int record) = 0;
+  virtual std::string Field(const std::string& name) const = 0;
+};
+
+// Another process's memory, for the hand-off transport.
+class ProcessMemory {
+ public:
+  virtual ~ProcessMemory() = default;
+  virtual std::optional<std::string> Read(std::uint64_t address, std::size_t size) = 0;
+  virtual bool Write(std::uint64_t address, const std::string& bytes) = 0;
+};
+
+// Sees every message of a window before the window handles it.
+using WindowProcedure =
+    std::function<void(std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam)>;
 
 struct HttpResponse {
   bool ok = false;  // an answer with a 2xx status arrived in time
@@ -367,6 +503,32 @@ class Runtime {
 
   // Settings (see the README): the maker's site, scheme and host, no path.
   virtual std::string SiteAddress() const = 0;
+  // The registration server as "host:port".
+  virtual std::string RegistrationAddress() const = 0;
+
+  // Downloads and special folders (selector 11: a per-user scratch folder).
+  virtual std::unique_ptr<Downloader> CreateDownloader() = 0;
+  virtual std::string SpecialFolder(int selector) = 0;
+
+  // Record tables: a table that cannot be opened has zero records.
+  virtual std::unique_ptr<RecordTable> OpenRecordTable(const std::string& path,
+                                                       const std::string& password) = 0;
+
+  // Pictures of controls as drawn.
+  virtual Picture CapturePicture(Control& control) = 0;
+
+  // Registry: a string value (empty name: the key's default value) under a
+  // root such as "HKEY_CLASSES_ROOT"; missing keys are created.
+  virtual bool WriteRegistryString(const std::string& root, const std::string& key,
+                                   const std::string& valueName, const std::string& value) = 0;
+  // Makes the program the desktop's web browser, or stops it being that, on
+  // platforms where the registry alone does not.
+  virtual void SetDesktopDefaultBrowser(bool restore) = 0;
+
+  // Hand-off transport.
+  virtual std::uint32_t RegisterWindowMessage(const std::string& name) = 0;
+  virtual bool SubclassWindow(Window& window, WindowProcedure procedure) = 0;
+  virtual std::unique_ptr<ProcessMemory> OpenProcess(std::int64_t processId) = 0;
 };
 
 }  // namespace vel

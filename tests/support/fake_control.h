@@ -38,6 +38,5 @@ using FakeButton = FakeControl<Button>;
 using FakeLabel = FakeControl<Label>;
 using FakeEditBox = FakeControl<EditBox>;
 using FakeGroupBox = FakeControl<GroupBox>;
-using FakeZipComponent = FakeControl<Control, ControlKind::ZipComponent>;
 
 }  // namespace vel

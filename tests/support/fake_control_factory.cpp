@@ -2,6 +2,7 @@
 
 #include "tests/support/fake_control.h"
 #include "tests/support/fake_controls.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/fake_tab_strip.h"
 #include "tests/support/fake_web_browser.h"
 
@@ -22,7 +23,11 @@ std::unique_ptr<Control> MakeFakeControl(const ControlDef& def, ControlRef ref,
     case ControlKind::HtmlView: return std::make_unique<FakeHtmlView>(def, ref);
     case ControlKind::ProgressBar: return std::make_unique<FakeProgressBar>(def, ref);
     case ControlKind::Timer: return std::make_unique<FakeTimer>(def, ref);
-    case ControlKind::ZipComponent: return std::make_unique<FakeZipComponent>(def, ref);
+    case ControlKind::ZipComponent: return std::make_unique<FakeZip>(def, ref);
+    case ControlKind::TcpClient: return std::make_unique<FakeTcpClient>(def, ref);
+    case ControlKind::Slider: return std::make_unique<FakeSlider>(def, ref);
+    case ControlKind::RadioButton: return std::make_unique<FakeRadioButton>(def, ref);
+    case ControlKind::LunarCalendar: return std::make_unique<FakeLunarCalendar>(def, ref);
   }
   return std::make_unique<FakeLabel>(def, ref);
 }

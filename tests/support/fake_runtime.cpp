@@ -153,4 +153,85 @@ FakeWindow& FakeRuntime::NewWindow(const FormDef& form) {
   return *windows_.back();
 }
 
+// ---- Services beyond windows and files ---------------------------------------
+
+namespace {
+
+// Hands reads and writes to a process's memory that the test keeps.
+class SharedProcessMemory : public ProcessMemory {
+ public:
+  explicit SharedProcessMemory(std::shared_ptr<FakeProcessMemory> memory)
+      : memory_(std::move(memory)) {}
+  std::optional<std::string> Read(std::uint64_t address, std::size_t size) override {
+    return memory_->Read(address, size);
+  }
+  bool Write(std::uint64_t address, const std::string& bytes) override {
+    return memory_->Write(address, bytes);
+  }
+
+ private:
+  std::shared_ptr<FakeProcessMemory> memory_;
+};
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<Downloader> FakeRuntime::CreateDownloader() {
+  auto downloader = std::make_unique<FakeDownloader>();
+  downloaders.push_back(downloader.get());
+  return downloader;
+}
+
+std::string FakeRuntime::SpecialFolder(int selector) {
+  return selector == 11 ? scratchFolder : std::string();
+}
+
+std::unique_ptr<RecordTable> FakeRuntime::OpenRecordTable(const std::string& path,
+                                                          const std::string& password) {
+  openedTables.push_back(path);
+  for (const auto& [tablePath, table] : recordTables) {
+    if (NormalizeFakePath(tablePath) == NormalizeFakePath(path) &&
+        table.password == password) {
+      return std::make_unique<FakeRecordTable>(table.rows);
+    }
+  }
+  return std::make_unique<FakeRecordTable>(std::vector<FakeRecordTable::Row>{});
+}
+
+bool FakeRuntime::WriteRegistryString(const std::string& root, const std::string& key,
+                                      const std::string& valueName, const std::string& value) {
+  if (refusedRegistryKeys.count(key) != 0) return false;
+  registryWrites.push_back({root, key, valueName, value});
+  return true;
+}
+
+std::uint32_t FakeRuntime::RegisterWindowMessage(const std::string& name) {
+  if (name.empty()) return 0;
+  const std::string folded = LowerAscii(name);
+  auto it = windowMessages.find(folded);
+  if (it != windowMessages.end()) return it->second;
+  const auto id = static_cast<std::uint32_t>(0xC000 + windowMessages.size());
+  windowMessages.emplace(folded, id);
+  return id;
+}
+
+bool FakeRuntime::SubclassWindow(Window&, WindowProcedure procedure) {
+  subclassProcedure = std::move(procedure);
+  return true;
+}
+
+std::unique_ptr<ProcessMemory> FakeRuntime::OpenProcess(std::int64_t processId) {
+  openedProcesses.push_back(processId);
+  auto it = processes.find(processId);
+  if (it == processes.end()) return nullptr;
+  return std::make_unique<SharedProcessMemory>(it->second);
+}
+
 }  // namespace vel
+

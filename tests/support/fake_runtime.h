@@ -25,6 +25,7 @@
 #include "tests/support/fake_controls.h"
 #include "tests/support/fake_events.h"
 #include "tests/support/fake_file_system.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/fake_tab_strip.h"
 #include "tests/support/fake_web_browser.h"
 #include "tests/support/fake_window.h"
@@ -85,6 +86,30 @@ class FakeRuntime : public Runtime {
   std::vector<std::function<void()>> exitRoutines;
   std::optional<int> exitCode;  // set by ExitProgram
 
+  std::string registrationAddress = "127.0.0.1:2829";
+  std::string scratchFolder = "C:\\cache";  // special folder 11
+  // Every downloader made, in order; the program normally makes one.
+  std::vector<FakeDownloader*> downloaders;
+  // Record tables by path; the password must match, else zero records.
+  struct TableFile {
+    std::string password;
+    std::vector<FakeRecordTable::Row> rows;
+  };
+  std::map<std::string, TableFile> recordTables;
+  std::vector<std::string> openedTables;
+  Picture picture;  // what CapturePicture gives
+  struct RegistryWrite {
+    std::string root, key, valueName, value;
+    bool operator==(const RegistryWrite&) const = default;
+  };
+  std::vector<RegistryWrite> registryWrites;
+  std::set<std::string> refusedRegistryKeys;  // writes to these fail
+  std::vector<bool> desktopDefaultBrowserCalls;  // the restore argument of each call
+  std::map<std::string, std::uint32_t> windowMessages;  // by lower-cased name
+  WindowProcedure subclassProcedure;
+  std::map<std::int64_t, std::shared_ptr<FakeProcessMemory>> processes;
+  std::vector<std::int64_t> openedProcesses;
+
   // --- Helpers for tests -----------------------------------------------------
 
   // The most recent window of that form, open or closed; throws
@@ -138,6 +163,21 @@ class FakeRuntime : public Runtime {
 
   HttpResponse HttpGet(const std::string& url) override;
   std::string SiteAddress() const override { return siteAddress; }
+  std::string RegistrationAddress() const override { return registrationAddress; }
+
+  std::unique_ptr<Downloader> CreateDownloader() override;
+  std::string SpecialFolder(int selector) override;
+  std::unique_ptr<RecordTable> OpenRecordTable(const std::string& path,
+                                               const std::string& password) override;
+  Picture CapturePicture(Control&) override { return picture; }
+  bool WriteRegistryString(const std::string& root, const std::string& key,
+                           const std::string& valueName, const std::string& value) override;
+  void SetDesktopDefaultBrowser(bool restore) override {
+    desktopDefaultBrowserCalls.push_back(restore);
+  }
+  std::uint32_t RegisterWindowMessage(const std::string& name) override;
+  bool SubclassWindow(Window& window, WindowProcedure procedure) override;
+  std::unique_ptr<ProcessMemory> OpenProcess(std::int64_t processId) override;
 
  private:
   FakeWindow& NewWindow(const FormDef& form);

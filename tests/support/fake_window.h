@@ -33,7 +33,10 @@ class FakeWindow : public Window {
   int ClientHeight() const override { return client_.height; }
   // Raises resized when the client size changes, as a resize event would.
   void Maximize() override;
+  // The fake has no frame: the outer size is the client size.
+  void Resize(int width, int height) override { client_ = {width, height}; }
   void Close() override { open_ = false; }
+  std::uint64_t NativeHandle() const override { return static_cast<std::uint64_t>(id_); }
   // The form's own control of that name, even when copies of it exist.
   Control* Find(const std::string& name) override;
   Control* Find(ControlRef ref) override;
