@@ -3,6 +3,7 @@
 #include "browser/main_window_startup.h"
 #include "browser/tabs.h"
 #include "browser/tool_panel.h"
+#include "friends/friend_directory.h"
 #include "plugins/plugin_buttons.h"
 
 namespace vel {
@@ -91,13 +92,16 @@ void AddToolPanel(Program& p, std::vector<ControlDef>& c) {
   c.push_back(more);
 
   c.push_back(InPanel(Make("标签10", ControlKind::Label, {208, 8, 112, 16}, "点击右键马上加好友")));
-  c.push_back(InPanel(Make("标签13", ControlKind::Label, {320, 8, 24, 16}, "刷新")));
+  ControlDef refresh = InPanel(Make("标签13", ControlKind::Label, {320, 8, 24, 16}, "刷新"));
+  refresh.events.click = [&p] { RefreshFriendDirectory(p); };
+  c.push_back(refresh);
   ControlDef hide = InPanel(Make("标签14", ControlKind::Label, {352, 8, 24, 16}, "隐藏"));
   hide.events.click = [&p] { HideToolPanel(p); };
   c.push_back(hide);
 
   ControlDef list = InPanel(Make("超级列表框1", ControlKind::ReportList, {208, 24, 368, 232}));
   list.columns = {{"QQ号", 85}, {"农场等级", 70}, {"牧场等级", 70}, {"加我要求", 140}};
+  list.events.rightClick = [&p] { ShowFriendMenu(p); };
   c.push_back(list);
 
   ControlDef show = Make("按钮11", ControlKind::Button, {0, 88, 40, 18}, "显示", false);
@@ -123,10 +127,13 @@ std::vector<MenuDef> Menus(Program& p) {
   MenuDef file{"文件", "文件", true, {{"设置为默认浏览器", "设置为默认浏览器", {}},
                                      {"恢复为默认浏览器", "恢复为默认浏览器", {}}}};
   MenuDef context{"右键菜单", "右键菜单", false,
-                  {{"加为好友", "加为好友", {}}, {"", "-", {}},
-                   {"马上交流", "马上交流", {}}, {"", "-", {}},
-                   {"QQ空间", "QQ空间", {}},     {"", "-", {}},
-                   {"申请加入", "申请加入", {}}}};
+                  {{"加为好友", "加为好友", [&p] { AddSelectedFriend(p); }},
+                   {"", "-", {}},
+                   {"马上交流", "马上交流", [&p] { ChatWithSelected(p); }},
+                   {"", "-", {}},
+                   {"QQ空间", "QQ空间", [&p] { OpenSelectedSpace(p); }},
+                   {"", "-", {}},
+                   {"申请加入", "申请加入", [&p] { OpenRegistrationWindow(p); }}}};
   (void)p;
   return {file, context};
 }

@@ -1,6 +1,7 @@
 // The program-wide state of the main program vel.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct Program {
   int CurrentTab = 0;
 
   std::string FriendListUrl;
+  // The friend directory opened by the last refresh; none before the first.
+  std::unique_ptr<RecordTable> FriendTable;
 };
 
 // The title that MainWindow carries and under which it receives hand-offs.
