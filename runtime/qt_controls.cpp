@@ -123,6 +123,7 @@ EditBoxControl::EditBoxControl(const ControlDef& def, ControlRef ref, EventSink&
     if (Events().keyDown) RaiseEvent([this, key, modifiers] { Events().keyDown(key, modifiers); });
   });
   QObject::connect(edit, &QLineEdit::textEdited, [this](const QString& text) { text_ = S(text); });
+  if (def.maxLength > 0) edit->setMaxLength(def.maxLength);  // in characters
   Attach(edit);
   SetText(def.caption);
 }
@@ -272,46 +273,6 @@ void StatusBarControl::Dock(int clientWidth, int clientHeight) {
   const int height = Geometry().height;
   SetGeometry({0, clientHeight - height, clientWidth, height});
   part0_->setGeometry(0, 0, clientWidth, height);
-}
-
-ReportListControl::ReportListControl(const ControlDef& def, ControlRef ref, EventSink& sink,
-                                     QWidget* parent)
-    : WidgetControl<ReportList>(def, ref, sink) {
-  tree_ = new QTreeWidget(parent);
-  tree_->setRootIsDecorated(false);
-  tree_->setUniformRowHeights(true);
-  tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-  tree_->setColumnCount(static_cast<int>(def.columns.size()));
-  QStringList headers;
-  for (const ColumnDef& column : def.columns) headers << Q(column.caption);
-  tree_->setHeaderLabels(headers);
-  for (int i = 0; i < static_cast<int>(def.columns.size()); ++i) {
-    tree_->setColumnWidth(i, def.columns[i].width);
-  }
-  Attach(tree_);
-}
-
-void ReportListControl::Clear() { tree_->clear(); }
-
-int ReportListControl::RowCount() const { return tree_->topLevelItemCount(); }
-
-int ReportListControl::AppendRow() {
-  tree_->addTopLevelItem(new QTreeWidgetItem());
-  return tree_->topLevelItemCount() - 1;
-}
-
-std::string ReportListControl::Cell(int row, int column) const {
-  QTreeWidgetItem* item = tree_->topLevelItem(row);
-  return item ? S(item->text(column)) : std::string();
-}
-
-void ReportListControl::SetCell(int row, int column, const std::string& text) {
-  if (QTreeWidgetItem* item = tree_->topLevelItem(row)) item->setText(column, Q(text));
-}
-
-int ReportListControl::SelectedRow() const {
-  const QList<QTreeWidgetItem*> selected = tree_->selectedItems();
-  return selected.isEmpty() ? -1 : tree_->indexOfTopLevelItem(selected.front());
 }
 
 HtmlViewControl::HtmlViewControl(const ControlDef& def, ControlRef ref, EventSink& sink,

@@ -6,10 +6,10 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <memory>
 
 #include "runtime/qt_control_base.h"
+#include "runtime/qt_report_list.h"
 
 namespace vel::qt {
 
@@ -85,20 +85,6 @@ class StatusBarControl : public WidgetControl<StatusBar> {
  private:
   QLabel* part0_ = nullptr;
   std::string partText_;
-};
-
-class ReportListControl : public WidgetControl<ReportList> {
- public:
-  ReportListControl(const ControlDef& def, ControlRef ref, EventSink& sink, QWidget* parent);
-  void Clear() override;
-  int RowCount() const override;
-  int AppendRow() override;
-  std::string Cell(int row, int column) const override;
-  void SetCell(int row, int column, const std::string& text) override;
-  int SelectedRow() const override;
-
- private:
-  QTreeWidget* tree_ = nullptr;
 };
 
 // Hands every address written into it to the system; shows nothing.

@@ -19,6 +19,7 @@
 #include "runtime/ini_profile.h"
 #include "runtime/path_mapping.h"
 #include "runtime/process_info.h"
+#include "runtime/record_table_sqlcipher.h"
 #include "runtime/registry_store.h"
 
 namespace vel::qt {
@@ -251,17 +252,6 @@ std::string QtRuntime::RegistrationAddress() const {
 
 // ---- Services that the later tools fill in -----------------------------------------
 
-namespace {
-
-class EmptyRecordTable : public RecordTable {
- public:
-  int RecordCount() const override { return 0; }
-  bool GoTo(int) override { return false; }
-  std::string Field(const std::string&) const override { return {}; }
-};
-
-}  // namespace
-
 std::unique_ptr<Downloader> QtRuntime::CreateDownloader() { return nullptr; }
 
 std::string QtRuntime::SpecialFolder(int selector) {
@@ -272,8 +262,9 @@ std::string QtRuntime::SpecialFolder(int selector) {
   return folder.toStdString();
 }
 
-std::unique_ptr<RecordTable> QtRuntime::OpenRecordTable(const std::string&, const std::string&) {
-  return std::make_unique<EmptyRecordTable>();
+std::unique_ptr<RecordTable> QtRuntime::OpenRecordTable(const std::string& path,
+                                                        const std::string& password) {
+  return OpenSqlCipherTable(Native(path), password);
 }
 
 Picture QtRuntime::CapturePicture(Control&) { return {}; }

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "runtime/qt_controls.h"
+#include "runtime/qt_tcp_client.h"
 
 namespace vel::qt {
 namespace {
@@ -117,7 +118,7 @@ std::unique_ptr<Control> QtWindow::CreateControl(const ControlDef& def, ControlR
       return std::make_unique<ProgressBarControl>(def, ref, sink_, parent);
     case ControlKind::Timer: return std::make_unique<TimerControl>(def, ref, sink_);
     case ControlKind::ZipComponent: return std::make_unique<ZipControl>(def, ref, sink_);
-    case ControlKind::TcpClient:
+    case ControlKind::TcpClient: return std::make_unique<TcpClientControl>(def, ref, sink_);
     case ControlKind::Slider:
     case ControlKind::RadioButton:
     case ControlKind::LunarCalendar:
