@@ -129,6 +129,21 @@ void FakeWindow::ClickMenuItem(const std::string& itemName) {
   throw std::logic_error("window " + Name() + " has no menu item " + itemName);
 }
 
+void FakeWindow::RightClick(const std::string& listName) {
+  Entry& entry = RequireKind(RequireReachable(listName), ControlKind::ReportList);
+  events_.Raise(entry.control->Ref(), entry.def.events.rightClick);
+}
+
+void FakeWindow::ArriveData(const std::string& clientName, const std::string& bytes) {
+  Entry& entry = RequireKind(Require(clientName), ControlKind::TcpClient);
+  events_.Raise(entry.control->Ref(), entry.def.events.dataArrival, bytes);
+}
+
+void FakeWindow::ClosePeer(const std::string& clientName) {
+  Entry& entry = RequireKind(Require(clientName), ControlKind::TcpClient);
+  events_.Raise(entry.control->Ref(), entry.def.events.connectionClosed);
+}
+
 FakeWindow::Entry* FakeWindow::EntryNamed(const std::string& name) {
   for (Entry& entry : entries_) {
     if (entry.def.name == name) return &entry;

@@ -95,6 +95,11 @@ class FakeWindow : public Window {
   void Tick(const std::string& timerName);
   // A menu item, by item name, in any of the form's menus.
   void ClickMenuItem(const std::string& itemName);
+  // The right button released over a report list.
+  void RightClick(const std::string& listName);
+  // A TCP client receives bytes; its peer closes the connection.
+  void ArriveData(const std::string& clientName, const std::string& bytes);
+  void ClosePeer(const std::string& clientName);
 
  private:
   struct Entry {
