@@ -27,7 +27,7 @@ void OnMainWindowCreated(Program& p) {
   GoToAddress(p);                                                 // 9
 
   SubclassMainWindow(p);                                          // 10
-  RegisterHandoffChannel(p, kMainWindowTitle, [&p] { ReceiveHandOff(p); });  // 11
+  RegisterHandoffChannel(p, kMainWindowTitle, &ReceiveHandOff);  // 11
 
   w.Any("编辑框1").SetText(rt.ReadIni(dir + "\\启动配置.ini", "配置", "启动"));  // 12
   ApplyToolCaptions(p);                                           // 13
@@ -36,7 +36,8 @@ void OnMainWindowCreated(Program& p) {
 }                                                                 // 16: the list is freed here
 
 void ReceiveHandOff(Program& p) {
-  const std::string address = FindHandOffData(p, kMainWindowTitle);
+  // The payload is GBK text up to its first zero byte.
+  const std::string address = p.rt.FromGbk(FindHandOffData(p, kMainWindowTitle));
   p.mainWindow->Any("编辑框_网址").SetText(address);
   GoToAddress(p);
 }

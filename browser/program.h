@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "handoff/handoff_registry.h"
 #include "runtime/runtime_services.h"
 
 namespace vel {
@@ -21,6 +22,11 @@ struct Program {
   int CurrentTab = 0;
 
   std::string FriendListUrl;
+
+  // Hand-off: MainWindow's native handle once subclassed, and the channels.
+  std::uint64_t mainWindowHandle = 0;
+  HandoffChannelTable HandoffRegistry;
+
   // The friend directory opened by the last refresh; none before the first.
   std::unique_ptr<RecordTable> FriendTable;
 };
