@@ -15,6 +15,7 @@
 
 #include "runtime/atomic_file.h"
 #include "runtime/gbk_text.h"
+#include "runtime/handoff_transport_linux.h"
 #include "runtime/http_fetch.h"
 #include "runtime/ini_profile.h"
 #include "runtime/path_mapping.h"
@@ -276,10 +277,17 @@ bool QtRuntime::WriteRegistryString(const std::string& root, const std::string& 
 
 void QtRuntime::SetDesktopDefaultBrowser(bool) {}
 
-std::uint32_t QtRuntime::RegisterWindowMessage(const std::string&) { return 0; }
+std::uint32_t QtRuntime::RegisterWindowMessage(const std::string& name) {
+  return RegisterHandoffMessage(name);
+}
 
-bool QtRuntime::SubclassWindow(Window&, WindowProcedure) { return false; }
+bool QtRuntime::SubclassWindow(Window& window, WindowProcedure procedure) {
+  auto* qtWindow = dynamic_cast<QtWindow*>(&window);
+  return qtWindow != nullptr && SubclassHandoffWindow(*qtWindow->Widget(), std::move(procedure));
+}
 
-std::unique_ptr<ProcessMemory> QtRuntime::OpenProcess(std::int64_t) { return nullptr; }
+std::unique_ptr<ProcessMemory> QtRuntime::OpenProcess(std::int64_t processId) {
+  return OpenProcessMemory(processId);
+}
 
 }  // namespace vel::qt
