@@ -5,6 +5,7 @@
 #include "browser/tool_panel.h"
 #include "friends/friend_directory.h"
 #include "plugins/plugin_buttons.h"
+#include "tools/default_browser.h"
 
 namespace vel {
 namespace {
@@ -124,8 +125,9 @@ void AddHiddenControls(Program& p, std::vector<ControlDef>& c) {
 }
 
 std::vector<MenuDef> Menus(Program& p) {
-  MenuDef file{"文件", "文件", true, {{"设置为默认浏览器", "设置为默认浏览器", {}},
-                                     {"恢复为默认浏览器", "恢复为默认浏览器", {}}}};
+  MenuDef file{"文件", "文件", true,
+               {{"设置为默认浏览器", "设置为默认浏览器", [&p] { SetDefaultBrowser(p.rt, false); }},
+                {"恢复为默认浏览器", "恢复为默认浏览器", [&p] { SetDefaultBrowser(p.rt, true); }}}};
   MenuDef context{"右键菜单", "右键菜单", false,
                   {{"加为好友", "加为好友", [&p] { AddSelectedFriend(p); }},
                    {"", "-", {}},

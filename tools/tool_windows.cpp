@@ -20,12 +20,7 @@ FormDef FontGeneratorWindowForm(Runtime&) {
   return EmptyWindow("FontGeneratorWindow", "字体生成器", 609, 555);
 }
 
-FormDef DefaultBrowserWindowForm(Runtime&) {
-  return EmptyWindow("DefaultBrowserWindow", "设置", 168, 161);
-}
-
-FormDef QuickLaunchWindowForm(Runtime&) {
-  return EmptyWindow("QuickLaunchWindow", "vel设置快速启动", 632, 384);
-}
+// DefaultBrowserWindowForm: tools/default_browser.cpp.
+// QuickLaunchWindowForm: tools/quick_launch_form.cpp.
 
 }  // namespace vel
