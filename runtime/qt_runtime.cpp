@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "runtime/atomic_file.h"
+#include "runtime/desktop_default_browser_linux.h"
 #include "runtime/gbk_text.h"
 #include "runtime/handoff_transport_linux.h"
 #include "runtime/http_fetch.h"
@@ -275,7 +276,9 @@ bool QtRuntime::WriteRegistryString(const std::string& root, const std::string& 
   return registry::WriteValue(root + "\\" + key, valueName, value);
 }
 
-void QtRuntime::SetDesktopDefaultBrowser(bool) {}
+void QtRuntime::SetDesktopDefaultBrowser(bool restore) {
+  desktop::SetDefaultBrowser(programFile_, restore, desktop::UserFilesFromEnvironment());
+}
 
 std::uint32_t QtRuntime::RegisterWindowMessage(const std::string& name) {
   return RegisterHandoffMessage(name);
