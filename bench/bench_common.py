@@ -10,7 +10,7 @@ import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BIN = os.path.join(ROOT, "build", "bin")
+BIN = os.environ.get("BENCH_BIN", os.path.join(ROOT, "build", "bin"))
 SCRATCH = tempfile.mkdtemp(prefix="vel-bench-")
 
 

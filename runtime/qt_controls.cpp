@@ -13,6 +13,9 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "runtime/path_mapping.h"
+#include "runtime/zip_extract.h"
+
 namespace vel::qt {
 namespace {
 
@@ -122,7 +125,11 @@ EditBoxControl::EditBoxControl(const ControlDef& def, ControlRef ref, EventSink&
   auto* edit = new KeyLineEdit(parent, [this](int key, int modifiers) {
     if (Events().keyDown) RaiseEvent([this, key, modifiers] { Events().keyDown(key, modifiers); });
   });
-  QObject::connect(edit, &QLineEdit::textEdited, [this](const QString& text) { text_ = S(text); });
+  // Whatever changes the box besides the program (typing, pasting, the
+  // accessibility bus) becomes its text; the program's own text stays exact.
+  QObject::connect(edit, &QLineEdit::textChanged, [this](const QString& text) {
+    if (!settingText_) text_ = S(text);
+  });
   if (def.maxLength > 0) edit->setMaxLength(def.maxLength);  // in characters
   Attach(edit);
   SetText(def.caption);
@@ -130,8 +137,10 @@ EditBoxControl::EditBoxControl(const ControlDef& def, ControlRef ref, EventSink&
 
 void EditBoxControl::ShowText() {
   auto* edit = static_cast<QLineEdit*>(Widget());
+  settingText_ = true;
   edit->setText(Q(text_));
   edit->setCursorPosition(0);
+  settingText_ = false;
 }
 
 GroupBoxControl::GroupBoxControl(const ControlDef& def, ControlRef ref, EventSink& sink,
@@ -317,7 +326,8 @@ void TimerControl::SetInterval(int milliseconds) {
   timer_->start(milliseconds);
 }
 
-// Unpacking comes with the plug-in download.
-bool ZipControl::Extract(const std::string&, const std::string&) { return false; }
+bool ZipControl::Extract(const std::string& archive, const std::string& targetDirectory) {
+  return zip::ExtractArchive(paths::ToNative(archive), paths::ToNative(targetDirectory)).ok;
+}
 
 }  // namespace vel::qt

@@ -35,6 +35,9 @@ class EditBoxControl : public WidgetControl<EditBox> {
 
  protected:
   void ShowText() override;
+
+ private:
+  bool settingText_ = false;
 };
 
 class GroupBoxControl : public WidgetControl<GroupBox> {
