@@ -6,7 +6,9 @@
 //   runtime.PutText(runtime.programDirectory + "\\wg.ini", "[bb]\r\n版本号=2\r\n");
 //   runtime.SetHttpBody(runtime.siteAddress + "/wg/wg.txt", runtime.ToGbk("..."));
 //   runtime.messageAnswers.push_back(vel::MessageAnswer::Cancel);
-//   vel::StartProgram(runtime);
+//   vel::Program p(runtime);  // outlives the window: its handlers point at it
+//   vel::InitGlobals(p);
+//   runtime.LoadStartWindow(vel::MainWindowForm(p));
 //   vel::FakeWindow& main = runtime.WindowNamed("MainWindow");
 //   main.Click("按钮_跳转");
 #pragma once
@@ -107,6 +109,12 @@ class FakeRuntime : public Runtime {
   std::vector<bool> desktopDefaultBrowserCalls;  // the restore argument of each call
   std::map<std::string, std::uint32_t> windowMessages;  // by lower-cased name
   WindowProcedure subclassProcedure;
+  struct WindowMessage {
+    std::uint32_t message = 0;
+    std::uint64_t wParam = 0, lParam = 0;
+    bool operator==(const WindowMessage&) const = default;
+  };
+  std::vector<WindowMessage> handedOnMessages;  // what reached the window's own handling
   std::map<std::int64_t, std::shared_ptr<FakeProcessMemory>> processes;
   std::vector<std::int64_t> openedProcesses;
 
@@ -124,6 +132,9 @@ class FakeRuntime : public Runtime {
   // Whether a program of that path started (compared as file paths).
   bool Started(const std::string& path) const;
   ControlRef CurrentEventSource() const { return events_.Source(); }
+  // A message arrives at a window: the subclass procedure sees it first, then
+  // it goes on, unchanged, to the window's own handling (handedOnMessages).
+  void DeliverWindowMessage(std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam);
 
   // --- vel::Runtime ----------------------------------------------------------
 
