@@ -226,6 +226,12 @@ bool FakeRuntime::SubclassWindow(Window&, WindowProcedure procedure) {
   return true;
 }
 
+void FakeRuntime::DeliverWindowMessage(std::uint32_t message, std::uint64_t wParam,
+                                       std::uint64_t lParam) {
+  if (subclassProcedure) subclassProcedure(message, wParam, lParam);
+  handedOnMessages.push_back({message, wParam, lParam});
+}
+
 std::unique_ptr<ProcessMemory> FakeRuntime::OpenProcess(std::int64_t processId) {
   openedProcesses.push_back(processId);
   auto it = processes.find(processId);

@@ -27,6 +27,7 @@ std::string FakeRecordTable::Field(const std::string& name) const {
 }
 
 std::optional<std::string> FakeProcessMemory::Read(std::uint64_t address, std::size_t size) {
+  reads.emplace_back(address, size);
   for (const auto& [start, bytes] : blocks) {
     if (address >= start && address - start <= bytes.size() &&
         size <= bytes.size() - (address - start)) {

@@ -50,7 +50,8 @@ class FakeProcessMemory : public ProcessMemory {
   bool Write(std::uint64_t address, const std::string& bytes) override;
 
   std::map<std::uint64_t, std::string> blocks;  // start address -> bytes
-  std::vector<std::pair<std::uint64_t, std::string>> writes;
+  std::vector<std::pair<std::uint64_t, std::size_t>> reads;  // address, size; failed ones too
+  std::vector<std::pair<std::uint64_t, std::string>> writes;  // the ones that succeeded
 };
 
 class FakeZip : public FakeControl<ZipComponent> {
