@@ -30,7 +30,7 @@ void LogRequest(const httplib::Request& request, const httplib::Response& respon
 HttpSite::HttpSite(const FileSite& files)
     : files_(files), server_(std::make_unique<httplib::Server>()) {
   server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-    FileReply reply = files_.Get(request.path);
+    FileReply reply = Reply(request.path);
     response.status = reply.status;
     response.set_content(reply.body, reply.contentType);
   });
@@ -41,6 +41,19 @@ HttpSite::HttpSite(const FileSite& files)
 }
 
 HttpSite::~HttpSite() { Stop(); }
+
+void HttpSite::Produce(const std::string& requestPath,
+                       std::function<std::optional<FileReply>()> reply) {
+  produced_[requestPath] = std::move(reply);
+}
+
+FileReply HttpSite::Reply(const std::string& requestPath) const {
+  auto produced = produced_.find(requestPath);
+  if (produced != produced_.end()) {
+    if (std::optional<FileReply> reply = produced->second()) return *reply;
+  }
+  return files_.Get(requestPath);
+}
 
 int HttpSite::Bind(const std::string& address, int port) {
   if (port == 0) return server_->bind_to_any_port(address);

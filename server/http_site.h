@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -26,14 +28,20 @@ class HttpSite {
   // Binds the listening socket; port 0 takes any free port. Gives the bound
   // port, or -1 when the address or port cannot be had.
   int Bind(const std::string& address, int port);
+  // Answers one request path from `reply` rather than from the files while it
+  // gives an answer. Set before Start.
+  void Produce(const std::string& requestPath, std::function<std::optional<FileReply>()> reply);
   // Answers requests on a thread of its own until Stop. onFailure runs on
   // that thread if the server ends by itself.
   void Start(std::function<void()> onFailure);
   void Stop();
 
  private:
+  FileReply Reply(const std::string& requestPath) const;
+
   const FileSite& files_;
   std::unique_ptr<httplib::Server> server_;
+  std::map<std::string, std::function<std::optional<FileReply>()>> produced_;
   std::thread thread_;
   std::atomic<bool> finished_ = false;
 };

@@ -1,6 +1,7 @@
 #include "server/site_options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -26,6 +27,18 @@ std::string Apply(std::string_view name, const std::string& value, SiteOptions& 
     const std::optional<int> port = ParsePort(value);
     if (!port) return "--http-port needs a number from 0 to 65535, not \"" + value + "\"";
     options.httpPort = *port;
+  } else if (name == "--registration-port") {
+    const std::optional<int> port = ParsePort(value);
+    if (!port) return "--registration-port needs a number from 0 to 65535, not \"" + value + "\"";
+    options.registrationPort = *port;
+    options.registrationPortGiven = true;
+  } else if (name == "--registration-timeout-ms") {
+    const std::optional<int> timeout = ParsePort(value);
+    if (!timeout || *timeout == 0) return "--registration-timeout-ms needs 1 to 65535";
+    options.registrationTimeoutMs = *timeout;
+  } else if (name == "--data") {
+    if (value.empty()) return "--data needs a directory";
+    options.dataDirectory = value;
   } else if (name == "--bind") {
     if (value.empty()) return "--bind needs an address";
     options.bindAddress = value;
@@ -36,6 +49,13 @@ std::string Apply(std::string_view name, const std::string& value, SiteOptions& 
 }
 
 }  // namespace
+
+std::string DefaultDataDirectory() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && *dataHome == '/') return std::string(dataHome) + "/velsite";
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : ".") + "/.local/share/velsite";
+}
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::string& defaultRoot) {
   ParsedOptions parsed;
@@ -61,10 +81,18 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
 }
 
 std::string UsageText() {
-  return "usage: velsite [--root DIR] [--http-port N] [--bind ADDR]\n"
+  return "usage: velsite [--root DIR] [--http-port N] [--bind ADDR] [--data DIR]\n"
+         "               [--registration-port N] [--registration-timeout-ms N]\n"
+         "       velsite review [--root DIR] [--data DIR] list|approve QQ|reject QQ|publish\n"
          "  --root DIR       directory to serve (default: the demo site of the source tree)\n"
          "  --http-port N    HTTP port, 0 for any free port (default: 8829)\n"
-         "  --bind ADDR      address to listen on (default: 127.0.0.1)\n";
+         "  --bind ADDR      address to listen on (default: 127.0.0.1)\n"
+         "  --data DIR       review queue and published directory (default: "
+         "$XDG_DATA_HOME/velsite)\n"
+         "  --registration-port N        registration server port, 0 for any free port\n"
+         "                               (default: 2829)\n"
+         "  --registration-timeout-ms N  how long a client may take to send its request\n"
+         "                               (default: 10000)\n";
 }
 
 }  // namespace velsite

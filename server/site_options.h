@@ -7,12 +7,23 @@
 namespace velsite {
 
 inline constexpr int kDefaultHttpPort = 8829;
+inline constexpr int kDefaultRegistrationPort = 2829;
 
 struct SiteOptions {
   std::string root;                 // directory whose files the site serves
   int httpPort = kDefaultHttpPort;  // 0: any free port
   std::string bindAddress = "127.0.0.1";
+  // The registration server; a default port that is taken only leaves the
+  // site without registrations, a port given on the command line must be had.
+  int registrationPort = kDefaultRegistrationPort;  // 0: any free port
+  bool registrationPortGiven = false;
+  int registrationTimeoutMs = 10000;
+  // The review queue and the published directory; empty: DefaultDataDirectory().
+  std::string dataDirectory;
 };
+
+// $XDG_DATA_HOME/velsite, else ~/.local/share/velsite.
+std::string DefaultDataDirectory();
 
 struct ParsedOptions {
   SiteOptions options;

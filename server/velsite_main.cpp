@@ -1,7 +1,10 @@
 // velsite: the maker's web site for development, tests and the demo.
 //
 // Prints "velsite: listening on http://ADDRESS:PORT" on stdout once it
-// answers requests, logs each request on stderr, and ends on SIGTERM or SIGINT.
+// answers requests, followed by "velsite: registrations on ADDRESS:PORT" when
+// the registration server listens too; logs each request on stderr, and ends
+// on SIGTERM or SIGINT. "velsite review ..." is the maker's command for the
+// review queue (server/review_command.h).
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -9,6 +12,9 @@
 
 #include "server/file_site.h"
 #include "server/http_site.h"
+#include "server/registration_desk.h"
+#include "server/registration_server.h"
+#include "server/review_command.h"
 #include "server/site_options.h"
 #include "server/stop_signal.h"
 
@@ -37,15 +43,42 @@ int Serve(const velsite::SiteOptions& options) {
                  options.httpPort);
     return 1;
   }
+  velsite::RegistrationDesk desk(
+      options.dataDirectory.empty() ? velsite::DefaultDataDirectory() : options.dataDirectory,
+      files.Root());
+  http.Produce(velsite::kDirectoryPath, [&desk]() -> std::optional<velsite::FileReply> {
+    std::optional<std::string> bytes = desk.DirectoryBytes();
+    if (!bytes) return std::nullopt;
+    return velsite::FileReply{200, "application/octet-stream", std::move(*bytes)};
+  });
+  velsite::RegistrationServer registration(
+      [&desk](const velsite::Player& player) { return desk.Queue().Apply(player); },
+      {options.registrationTimeoutMs});
+  const int registrationPort =
+      registration.Bind(options.bindAddress, options.registrationPort);
+  if (registrationPort < 0) {
+    std::fprintf(stderr, "velsite: cannot listen for registrations on %s port %d\n",
+                 options.bindAddress.c_str(), options.registrationPort);
+    if (options.registrationPortGiven) return 1;
+  }
+  registration.Start();
   std::atomic<bool> failed = false;
   http.Start([&failed] {
     failed = true;
     std::fprintf(stderr, "velsite: the HTTP server stopped unexpectedly\n");
     velsite::RequestStop();
   });
-  std::printf("velsite: listening on http://%s:%d\n", UrlHost(options.bindAddress).c_str(), port);
+  // Both lines in one write: a reader of the first has the second too.
+  std::string started = "velsite: listening on http://" + UrlHost(options.bindAddress) + ":" +
+                        std::to_string(port) + "\n";
+  if (registrationPort >= 0) {
+    started += "velsite: registrations on " + options.bindAddress + ":" +
+               std::to_string(registrationPort) + "\n";
+  }
+  std::fputs(started.c_str(), stdout);
   std::fflush(stdout);
   velsite::WaitForStopSignal();
+  registration.Stop();
   http.Stop();
   return failed ? 1 : 0;
 }
@@ -54,6 +87,10 @@ int Serve(const velsite::SiteOptions& options) {
 
 int main(int argc, char** argv) {
   velsite::BlockStopSignals();
+  if (argc > 1 && std::string(argv[1]) == "review") {
+    return velsite::RunReviewCommand(std::vector<std::string>(argv + 2, argv + argc),
+                                     VELSITE_DEFAULT_ROOT);
+  }
   const velsite::ParsedOptions parsed =
       velsite::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), VELSITE_DEFAULT_ROOT);
   if (parsed.helpAsked) {
