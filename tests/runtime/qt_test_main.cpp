@@ -1,0 +1,31 @@
+// main() of the runtime tests: one QApplication for all tests of a process,
+// prepared the way the runtime's start entry prepares it for the program.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+namespace {
+
+void PrepareWebEngine() {
+  if (::geteuid() == 0 && std::getenv("QTWEBENGINE_DISABLE_SANDBOX") == nullptr) {
+    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+  }
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests (at build time, without a display) needs no application.
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  PrepareWebEngine();
+  // Qt sees only the program name: no test argument may be taken as a Qt option.
+  static char programName[] = "vel-runtime-tests";
+  static char* qtArgv[] = {programName, nullptr};
+  static int qtArgc = 1;
+  QApplication application(qtArgc, qtArgv);
+  return RUN_ALL_TESTS();
+}
