@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "handoff/handoff_registry.h"
+#include "plugins/download_mechanism.h"
 #include "runtime/runtime_services.h"
 
 namespace vel {
@@ -29,6 +30,9 @@ struct Program {
 
   // The friend directory opened by the last refresh; none before the first.
   std::unique_ptr<RecordTable> FriendTable;
+
+  // Downloader, DownloadRequest and TotalBytes of the plug-in downloads.
+  DownloadMechanism download;
 };
 
 // The title that MainWindow carries and under which it receives hand-offs.

@@ -10,11 +10,13 @@ void InitGlobals(Program& p) {
   p.CurrentBrowser = ControlRef{};
   p.CurrentTab = 0;
   p.FriendListUrl.clear();
+  CreateDownloadMechanism(p.rt, p.download);
 }
 
 void ReleaseGlobals(Program& p) {
   p.BrowserList.clear();
   p.FriendListUrl.clear();
+  ReleaseDownloadMechanism(p.download);
 }
 
 void StartProgram(Runtime& rt) {

@@ -1,13 +1,20 @@
 #include "plugins/plugin_buttons.h"
 
 #include "browser/tabs.h"
+#include "plugins/server_ini.h"
 #include "tools/tool_windows.h"
 
 namespace vel {
 
+// An installed plug-in always runs as it is; only one that does not start
+// leads to the update prompt.
 void RunToolButton(Program& p, const std::string& section) {
-  (void)p;  // the slot buttons come with the plug-in download
-  (void)section;
+  Window& w = *p.mainWindow;
+  w.Any("编辑框4").SetText(ReadServerValue(p, section, "bh"));
+  w.Any("编辑框5").SetText(ReadServerValue(p, section, "ftp"));
+  w.Any("编辑框6").SetText(ReadServerValue(p, section, "ml"));
+  if (p.rt.StartProgram("D:\\" + w.Any("编辑框4").Text())) return;
+  PromptPluginUpdate(p);
 }
 
 void OpenPluginFolder(Program& p, const std::string& folder) {

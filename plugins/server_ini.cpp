@@ -1,5 +1,8 @@
 #include "plugins/server_ini.h"
 
+#include "plugins/download_mechanism.h"
+#include "plugins/plugin_update_window.h"
+
 namespace vel {
 
 // A failed fetch keeps the previous copy, so an offline start still reads the
@@ -24,8 +27,33 @@ void ApplyToolCaptions(Program& p) {
   }
 }
 
+// An empty version is no published version (no server file yet, or one
+// without section bb): only a value that differs from ours asks to update.
 void CheckForNewVersion(Program& p) {
-  (void)p;  // the update prompt comes with the updater
+  Runtime& rt = p.rt;
+  const std::string version = ReadServerValue(p, "bb", "版本号");
+  p.mainWindow->Any("编辑框7").SetText(version);
+  if (version.empty() || version == CurrentVersionNumber) return;
+  const MessageAnswer answer =
+      rt.MessageBox("Lumora助手vel浏览器有新版本，更新后能获得更多体验与功能", "更新提示",
+                    MessageIcon::None, MessageButtons::OkCancel);
+  if (answer != MessageAnswer::Ok) return;
+  rt.StartProgram(rt.ProgramDirectory() + "/FTP.exe");
+  rt.ExitProgram(0);
+}
+
+// Closing the download window before the end stops the download, so that no
+// later event reaches the closed window.
+void PromptPluginUpdate(Program& p) {
+  Runtime& rt = p.rt;
+  const MessageAnswer answer = rt.MessageBox("发现有新的版本确认要立刻更新吗？", "更新提示",
+                                             MessageIcon::None, MessageButtons::OkCancel);
+  if (answer == MessageAnswer::Ok) {
+    rt.ShowModal(PluginUpdateWindowForm(p));
+    StopDownload(p.download);
+    return;
+  }
+  rt.StartProgram(rt.ProgramDirectory() + p.mainWindow->Any("编辑框4").Text());
 }
 
 }  // namespace vel

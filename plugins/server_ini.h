@@ -1,5 +1,5 @@
-// The maker's server file: its download at start, the tool captions and the
-// version check.
+// The maker's server file: its download at start, the tool captions, the
+// version check and the plug-in update prompt.
 #pragma once
 
 #include <string>
@@ -14,5 +14,6 @@ void FetchServerIni(Program& p);
 std::string ReadServerValue(Program& p, const std::string& section, const std::string& key);
 void ApplyToolCaptions(Program& p);
 void CheckForNewVersion(Program& p);
+void PromptPluginUpdate(Program& p);
 
 }  // namespace vel
