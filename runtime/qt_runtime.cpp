@@ -20,6 +20,7 @@
 #include "runtime/http_fetch.h"
 #include "runtime/ini_profile.h"
 #include "runtime/path_mapping.h"
+#include "runtime/picture_capture.h"
 #include "runtime/process_info.h"
 #include "runtime/record_table_sqlcipher.h"
 #include "runtime/registry_store.h"
@@ -269,7 +270,7 @@ std::unique_ptr<RecordTable> QtRuntime::OpenRecordTable(const std::string& path,
   return OpenSqlCipherTable(Native(path), password);
 }
 
-Picture QtRuntime::CapturePicture(Control&) { return {}; }
+Picture QtRuntime::CapturePicture(Control& control) { return CapturePictureOf(control); }
 
 bool QtRuntime::WriteRegistryString(const std::string& root, const std::string& key,
                                     const std::string& valueName, const std::string& value) {

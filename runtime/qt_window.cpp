@@ -8,6 +8,7 @@
 
 #include "runtime/qt_controls.h"
 #include "runtime/qt_tcp_client.h"
+#include "runtime/qt_tool_controls.h"
 
 namespace vel::qt {
 namespace {
@@ -104,7 +105,9 @@ std::unique_ptr<Control> QtWindow::CreateControl(const ControlDef& def, ControlR
   switch (def.kind) {
     case ControlKind::Button: return std::make_unique<ButtonControl>(def, ref, sink_, parent);
     case ControlKind::Label: return std::make_unique<LabelControl>(def, ref, sink_, parent);
-    case ControlKind::EditBox: return std::make_unique<EditBoxControl>(def, ref, sink_, parent);
+    case ControlKind::EditBox:
+      if (def.multiLine) return std::make_unique<MultiLineEditControl>(def, ref, sink_, parent);
+      return std::make_unique<EditBoxControl>(def, ref, sink_, parent);
     case ControlKind::GroupBox: return std::make_unique<GroupBoxControl>(def, ref, sink_, parent);
     case ControlKind::Toolbar: return std::make_unique<ToolbarControl>(def, ref, sink_, parent);
     case ControlKind::TabStrip: return std::make_unique<TabStripControl>(def, ref, sink_, parent);
@@ -119,10 +122,11 @@ std::unique_ptr<Control> QtWindow::CreateControl(const ControlDef& def, ControlR
     case ControlKind::Timer: return std::make_unique<TimerControl>(def, ref, sink_);
     case ControlKind::ZipComponent: return std::make_unique<ZipControl>(def, ref, sink_);
     case ControlKind::TcpClient: return std::make_unique<TcpClientControl>(def, ref, sink_);
-    case ControlKind::Slider:
+    case ControlKind::Slider: return std::make_unique<SliderControl>(def, ref, sink_, parent);
     case ControlKind::RadioButton:
+      return std::make_unique<RadioButtonControl>(def, ref, sink_, parent);
     case ControlKind::LunarCalendar:
-      break;  // drawn by the tools that use them
+      return std::make_unique<LunarCalendarControl>(def, ref, sink_, parent);
   }
   return std::make_unique<InvisibleControl>(def, ref, sink_);
 }
