@@ -157,9 +157,9 @@ ToolbarControl::ToolbarControl(const ControlDef& def, ControlRef ref, EventSink&
     : WidgetControl<Toolbar>(def, ref, sink) {
   auto* toolbar = new QToolBar(parent);
   toolbar->setIconSize(QSize(24, 24));
-  toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   toolbar->setMovable(false);
-  // Caption under a 24-pixel image, tight enough to clear the address row.
+  // Caption beside a 24-pixel image, low enough to clear the address row.
   toolbar->setStyleSheet(QStringLiteral(
       "QToolBar { spacing: 2px; padding: 0px; border: none; }"
       "QToolButton { padding: 0px 2px; margin: 0px; font-size: 12px; }"));
