@@ -46,13 +46,16 @@ std::string BaseFolder(const char* variable, const char* belowHome) {
 std::string EscapeStringValue(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
-    switch (c) {
-      case '\\': escaped += "\\\\"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\t': escaped += "\\t"; break;
-      case '\r': escaped += "\\r"; break;
-      default: escaped += c;
-    }
+    if (c == '\\')
+      escaped += "\\\\";
+    else if (c == '\n')
+      escaped += "\\n";
+    else if (c == '\t')
+      escaped += "\\t";
+    else if (c == '\r')
+      escaped += "\\r";
+    else
+      escaped += c;
   }
   return escaped;
 }
@@ -101,9 +104,9 @@ bool InstallDesktopEntry(const std::string& programPath, const UserFiles& files)
 bool EditDefaults(const std::string& mimeAppsList, bool restore) {
   const std::optional<std::string> contents = ContentsForRewrite(mimeAppsList);
   if (!contents) return false;
-  const std::string edited =
-      restore ? RemoveDefaultHandler(*contents, BrowserMimeTypes(), kDesktopId)
-              : AddDefaultHandler(*contents, BrowserMimeTypes(), kDesktopId);
+  const std::string edited = restore
+                                 ? RemoveDefaultHandler(*contents, BrowserMimeTypes(), kDesktopId)
+                                 : AddDefaultHandler(*contents, BrowserMimeTypes(), kDesktopId);
   return edited == *contents || WriteWithFolder(mimeAppsList, edited);
 }
 
@@ -111,7 +114,7 @@ bool EditDefaults(const std::string& mimeAppsList, bool restore) {
 
 const std::vector<std::string>& BrowserMimeTypes() {
   static const std::vector<std::string> types = {
-      "x-scheme-handler/http", "x-scheme-handler/https", "text/html",
+      "x-scheme-handler/http",  "x-scheme-handler/https", "text/html",
       "application/x-mswinurl", "multipart/related",
   };
   return types;
@@ -131,15 +134,12 @@ std::string ExecArgument(const std::string& programPath) {
 // defaults leaves no association behind that could still choose it.
 std::string DesktopEntryText(const std::string& programPath) {
   const std::string name = fs::path(programPath).stem().string();
-  return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Version=1.0\n"
-         "Name=" + EscapeStringValue(name.empty() ? "vel" : name) + "\n"
-         "GenericName=Web Browser\n"
-         "GenericName[zh_CN]=网页浏览器\n"
-         "Exec=" + ExecArgument(programPath) + " %u\n"
-         "Terminal=false\n"
-         "Categories=Network;WebBrowser;\n";
+  std::string entry = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
+  entry += "Name=" + EscapeStringValue(name.empty() ? "vel" : name) + "\n";
+  entry += "GenericName=Web Browser\nGenericName[zh_CN]=网页浏览器\n";
+  entry += "Exec=" + ExecArgument(programPath) + " %u\n";
+  entry += "Terminal=false\nCategories=Network;WebBrowser;\n";
+  return entry;
 }
 
 bool SetDefaultBrowser(const std::string& programPath, bool restore, const UserFiles& files) {

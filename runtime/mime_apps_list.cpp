@@ -160,8 +160,10 @@ std::string AddDefaultHandler(std::string_view text, const std::vector<std::stri
     // Visited last line first: the last visit of a key is its first entry.
     auto it = std::find_if(firsts.begin(), firsts.end(),
                            [&](const auto& first) { return first.second.key == entry.key; });
-    if (it != firsts.end()) *it = {index, entry};
-    else firsts.emplace_back(index, entry);
+    if (it != firsts.end())
+      *it = {index, entry};
+    else
+      firsts.emplace_back(index, entry);
   });
   for (auto& [index, entry] : firsts) {
     if (!entry.handlers.empty() && entry.handlers.front() == desktopId) continue;
@@ -188,8 +190,10 @@ std::string RemoveDefaultHandler(std::string_view text, const std::vector<std::s
   ForEachDefaultEntry(lines, mimeTypes, [&](size_t index, const Entry& entry) {
     if (!Contains(entry.handlers, desktopId)) return;
     const Entry kept{entry.key, Without(entry.handlers, desktopId)};
-    if (kept.handlers.empty()) lines.Erase(index);
-    else lines.Replace(index, EntryLine(kept));
+    if (kept.handlers.empty())
+      lines.Erase(index);
+    else
+      lines.Replace(index, EntryLine(kept));
   });
   return lines.Text();
 }

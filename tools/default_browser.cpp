@@ -51,15 +51,15 @@ FormDef DefaultBrowserWindowForm(Runtime& rt) {
   form.rect = {50, 50, 168, 161};
   form.controls = {
       SettingsButton("按钮1", 8, "设置为默认浏览器",
-             [&rt] {
-               Notice(rt, "设置默认浏览器时，360等软件会提示，请选择允许");
-               SetDefaultBrowser(rt, false);
-             }),
+                     [&rt] {
+                       Notice(rt, "设置默认浏览器时，360等软件会提示，请选择允许");
+                       SetDefaultBrowser(rt, false);
+                     }),
       SettingsButton("按钮2", 40, "取消为默认浏览器",
-             [&rt] {
-               Notice(rt, "取消为默认浏览器时，360等软件会提示，请选择允许");
-               SetDefaultBrowser(rt, true);
-             }),
+                     [&rt] {
+                       Notice(rt, "取消为默认浏览器时，360等软件会提示，请选择允许");
+                       SetDefaultBrowser(rt, true);
+                     }),
       SettingsButton("按钮3", 72, "启动IE隐藏左边拦", [&rt] { WriteStartOption(rt, "1"); }),
       SettingsButton("按钮4", 104, "启动IE显示左边拦", [&rt] { WriteStartOption(rt, "0"); }),
   };

@@ -22,7 +22,7 @@ bool IsAbsolute(const std::string& path) {
 QuickLaunchEntryControls QuickLaunchControls(int entry) {
   // Name box, path box, "名称：" label and "软件路径：" label of entries 1 to 10.
   static constexpr int kNumbers[kQuickLaunchEntries][4] = {
-      {1, 6, 1, 6},    {2, 7, 2, 7},    {3, 8, 4, 9},    {4, 9, 3, 8},    {5, 10, 5, 10},
+      {1, 6, 1, 6},     {2, 7, 2, 7},     {3, 8, 4, 9},     {4, 9, 3, 8},     {5, 10, 5, 10},
       {21, 12, 21, 16}, {20, 13, 20, 15}, {19, 14, 19, 14}, {18, 15, 18, 13}, {17, 16, 17, 12},
   };
   const int* n = kNumbers[entry - 1];

@@ -1,6 +1,8 @@
 // DefaultBrowserWindow on the fake runtime: the registry writes of the two
 // browser buttons, the start option file of the other two, the notices, and
 // what a refused write does (nothing visible).
+#include "tools/default_browser.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "browser/main_window_form.h"
 #include "browser/program.h"
 #include "tests/support/fake_runtime.h"
-#include "tools/default_browser.h"
 
 namespace vel {
 namespace {
@@ -41,7 +42,8 @@ std::vector<Write> RegisterWrites(const std::string& commandLine) {
 
 std::vector<Write> RestoreWrites() {
   std::vector<Write> writes;
-  for (const std::string& c : kClasses) writes.push_back({"HKEY_CLASSES_ROOT", c + "\\shell", "", "open"});
+  for (const std::string& c : kClasses)
+    writes.push_back({"HKEY_CLASSES_ROOT", c + "\\shell", "", "open"});
   return writes;
 }
 
@@ -74,9 +76,10 @@ TEST_F(DefaultBrowserTest, WindowHasFourButtonsAsDesigned) {
   EXPECT_EQ(form.name, "DefaultBrowserWindow");
   EXPECT_EQ(form.caption, "设置");
   EXPECT_EQ(form.rect, (Rect{50, 50, 168, 161}));
-  const std::vector<std::pair<std::string, std::string>> buttons = {
-      {"按钮1", "设置为默认浏览器"}, {"按钮2", "取消为默认浏览器"},
-      {"按钮3", "启动IE隐藏左边拦"}, {"按钮4", "启动IE显示左边拦"}};
+  const std::vector<std::pair<std::string, std::string>> buttons = {{"按钮1", "设置为默认浏览器"},
+                                                                    {"按钮2", "取消为默认浏览器"},
+                                                                    {"按钮3", "启动IE隐藏左边拦"},
+                                                                    {"按钮4", "启动IE显示左边拦"}};
   ASSERT_EQ(form.controls.size(), buttons.size());
   for (size_t i = 0; i < buttons.size(); ++i) {
     SCOPED_TRACE(buttons[i].first);
@@ -112,7 +115,8 @@ TEST_F(DefaultBrowserTest, CancelButtonWarnsThenMakesOpenTheDefaultVerbAndKeepsT
   Press({"按钮2"});  // never registered before: "open" is written all the same
 
   EXPECT_EQ(rt.registryWrites, RestoreWrites());
-  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"取消为默认浏览器时，360等软件会提示，请选择允许"});
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{"取消为默认浏览器时，360等软件会提示，请选择允许"});
   EXPECT_EQ(writesBeforeNotice, 0u);
   EXPECT_EQ(rt.desktopDefaultBrowserCalls, std::vector<bool>{true});
 

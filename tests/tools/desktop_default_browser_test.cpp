@@ -1,7 +1,5 @@
 // vel as the desktop's web browser: the desktop entry in a scratch home, the
 // defaults in its mimeapps.list, and what xdg-mime makes of them.
-#include "runtime/desktop_default_browser_linux.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/desktop_default_browser_linux.h"
 #include "tests/tools/desktop_test_support.h"
 
 namespace vel::desktop {

@@ -29,11 +29,15 @@ TEST(MimeAppsListTest, AddPutsVelFirstAndAddsMissingEntriesToTheDefaultGroup) {
        "image/png=eog.desktop;\nx-scheme-handler/http=vel.desktop;\n\n"
        "[Added Associations]\nx-scheme-handler/http=c.desktop;\n"},
       {"vel already first: nothing changes",
-       "[Default Applications]\nx-scheme-handler/http=vel.desktop\ntext/html=vel.desktop;x.desktop;\n",
-       "[Default Applications]\nx-scheme-handler/http=vel.desktop\ntext/html=vel.desktop;x.desktop;\n"},
+       "[Default "
+       "Applications]\nx-scheme-handler/http=vel.desktop\ntext/html=vel.desktop;x.desktop;\n",
+       "[Default "
+       "Applications]\nx-scheme-handler/http=vel.desktop\ntext/html=vel.desktop;x.desktop;\n"},
       {"vel later in the list moves to the front",
-       "[Default Applications]\ntext/html=x.desktop;vel.desktop;\nx-scheme-handler/http=vel.desktop;\n",
-       "[Default Applications]\ntext/html=vel.desktop;x.desktop;\nx-scheme-handler/http=vel.desktop;\n"},
+       "[Default "
+       "Applications]\ntext/html=x.desktop;vel.desktop;\nx-scheme-handler/http=vel.desktop;\n",
+       "[Default "
+       "Applications]\ntext/html=vel.desktop;x.desktop;\nx-scheme-handler/http=vel.desktop;\n"},
       {"CRLF lines stay CRLF", "[Default Applications]\r\nimage/png=eog.desktop;\r\n",
        "[Default Applications]\r\nimage/png=eog.desktop;\r\nx-scheme-handler/http=vel.desktop;\r\n"
        "text/html=vel.desktop;\r\n"},
@@ -79,7 +83,8 @@ TEST(MimeAppsListTest, AddThenRemoveGivesBackTheFormerDefaults) {
   const std::string added = AddDefaultHandler(before, kTypes, "vel.desktop");
   EXPECT_EQ(DefaultHandlers(added, "text/html"),
             (std::vector<std::string>{"vel.desktop", "firefox.desktop"}));
-  EXPECT_EQ(DefaultHandlers(added, "x-scheme-handler/http"), std::vector<std::string>{"vel.desktop"});
+  EXPECT_EQ(DefaultHandlers(added, "x-scheme-handler/http"),
+            std::vector<std::string>{"vel.desktop"});
   const std::string removed = RemoveDefaultHandler(added, kTypes, "vel.desktop");
   EXPECT_EQ(removed, before);
   EXPECT_EQ(DefaultHandlers(removed, "x-scheme-handler/http"), std::vector<std::string>{});

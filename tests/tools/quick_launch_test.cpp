@@ -1,5 +1,7 @@
 // QuickLaunchWindow on the fake runtime: the form's controls, captions from
 // "自定标签.ini", the editor, saving all twenty values, and starting an entry.
+#include "tools/quick_launch.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "tests/support/fake_runtime.h"
-#include "tools/quick_launch.h"
 
 namespace vel {
 namespace {
@@ -71,8 +72,10 @@ std::vector<ControlRow> DesignedControls() {
   std::vector<ControlRow> rows;
   for (int n = 1; n <= 10; ++n) {
     const int left = n <= 5 ? 8 : 144;
-    rows.push_back({"按钮" + std::to_string(n), ControlKind::Button,
-                    {left, 8 + 32 * ((n - 1) % 5), 128, 24}, ""});
+    rows.push_back({"按钮" + std::to_string(n),
+                    ControlKind::Button,
+                    {left, 8 + 32 * ((n - 1) % 5), 128, 24},
+                    ""});
   }
   const int editor[10][4] = {{1, 6, 1, 6},     {2, 7, 2, 7},     {3, 8, 4, 9},     {4, 9, 3, 8},
                              {5, 10, 5, 10},   {21, 12, 21, 16}, {20, 13, 20, 15}, {19, 14, 19, 14},
@@ -87,8 +90,8 @@ std::vector<ControlRow> DesignedControls() {
   }
   rows.push_back({"按钮11", ControlKind::Button, {224, 168, 48, 24}, "设置"});
   rows.push_back({"按钮12", ControlKind::Button, {568, 328, 48, 24}, "保存"});
-  rows.push_back({"标签11", ControlKind::Label, {304, 328, 256, 24},
-                  "软件路径如：D:\\QQ2010\\Bin\\QQ.exe"});
+  rows.push_back(
+      {"标签11", ControlKind::Label, {304, 328, 256, 24}, "软件路径如：D:\\QQ2010\\Bin\\QQ.exe"});
   rows.push_back({"编辑框11", ControlKind::EditBox, {24, 168, 120, 24}, ""});
   return rows;
 }
@@ -114,8 +117,9 @@ TEST_F(QuickLaunchTest, FormHasEveryDesignedControl) {
 }
 
 TEST_F(QuickLaunchTest, OpensSmallWithCaptionsFromTheFileAndEmptyBoxes) {
-  rt.PutText(File(), "[按键1]\r\n名字=QQ\r\n[按键4]\r\n名字=农场 助手\r\n路径=\\a.exe\r\n"
-                     "[按键10]\r\n名字=牧场\r\n");
+  rt.PutText(File(),
+             "[按键1]\r\n名字=QQ\r\n[按键4]\r\n名字=农场 助手\r\n路径=\\a.exe\r\n"
+             "[按键10]\r\n名字=牧场\r\n");
   FakeWindow& w = Open([&](FakeWindow& open) {
     EXPECT_EQ(open.ClientWidth(), 288);
     EXPECT_EQ(open.ClientHeight(), 235);
@@ -124,8 +128,8 @@ TEST_F(QuickLaunchTest, OpensSmallWithCaptionsFromTheFileAndEmptyBoxes) {
       EXPECT_EQ(open.Any(QuickLaunchControls(entry).pathBox).Text(), "");
     }
   });
-  EXPECT_EQ(Captions(w), (std::vector<std::string>{"QQ", "", "", "农场 助手", "", "", "", "", "",
-                                                   "牧场"}));
+  EXPECT_EQ(Captions(w),
+            (std::vector<std::string>{"QQ", "", "", "农场 助手", "", "", "", "", "", "牧场"}));
 }
 
 TEST_F(QuickLaunchTest, WithoutAFileEveryButtonIsBlankAndStartsTheBareDirectory) {
@@ -171,8 +175,8 @@ TEST_F(QuickLaunchTest, SavingEntryThreeOnlyWritesAllTwentyValuesConfirmsAndClos
               std::string::npos)
         << section;
   }
-  EXPECT_EQ(rt.messageBoxes, (std::vector<MessageBoxCall>{
-                                 {"保存成功", "", MessageIcon::None, MessageButtons::Ok}}));
+  EXPECT_EQ(rt.messageBoxes,
+            (std::vector<MessageBoxCall>{{"保存成功", "", MessageIcon::None, MessageButtons::Ok}}));
   EXPECT_FALSE(rt.WindowNamed("QuickLaunchWindow").IsOpen());
 }
 
@@ -201,7 +205,7 @@ TEST_F(QuickLaunchTest, StartingAnEntryStartsItsPathAndClosesWhetherItStartedOrN
     std::string started;
   };
   const std::vector<Case> cases = {
-      {"\\tools\\x.exe", "C:\\vel\\tools\\x.exe"},   // below the program directory
+      {"\\tools\\x.exe", "C:\\vel\\tools\\x.exe"},             // below the program directory
       {"D:\\QQ2010\\Bin\\QQ.exe", "D:\\QQ2010\\Bin\\QQ.exe"},  // already absolute
       {"d:/games/x.exe", "d:/games/x.exe"},
       {"/usr/local/bin/x", "/usr/local/bin/x"},
