@@ -149,12 +149,9 @@ size_t AppendDefaultGroup(Lines& lines) {
   return lines.Count();
 }
 
-}  // namespace
-
-std::string AddDefaultHandler(std::string_view text, const std::vector<std::string>& mimeTypes,
-                              const std::string& desktopId) {
-  Lines lines(text);
-  std::vector<std::string> firstSeen;
+// The first entry of each of the MIME types that has one, with its line.
+std::vector<std::pair<size_t, Entry>> FirstEntries(const Lines& lines,
+                                                   const std::vector<std::string>& mimeTypes) {
   std::vector<std::pair<size_t, Entry>> firsts;
   ForEachDefaultEntry(lines, mimeTypes, [&](size_t index, const Entry& entry) {
     // Visited last line first: the last visit of a key is its first entry.
@@ -165,22 +162,36 @@ std::string AddDefaultHandler(std::string_view text, const std::vector<std::stri
     else
       firsts.emplace_back(index, entry);
   });
-  for (auto& [index, entry] : firsts) {
-    if (!entry.handlers.empty() && entry.handlers.front() == desktopId) continue;
-    entry.handlers = Without(entry.handlers, desktopId);
-    entry.handlers.insert(entry.handlers.begin(), desktopId);
-    lines.Replace(index, EntryLine(entry));
-  }
+  return firsts;
+}
+
+void AddMissingEntries(Lines& lines, const std::vector<std::string>& missing,
+                       const std::string& desktopId) {
+  if (missing.empty()) return;
+  const std::optional<size_t> end = EndOfFirstDefaultGroup(lines);
+  size_t at = end ? *end : AppendDefaultGroup(lines);
+  for (const std::string& type : missing) lines.Insert(at++, EntryLine({type, {desktopId}}));
+}
+
+}  // namespace
+
+std::string AddDefaultHandler(std::string_view text, const std::vector<std::string>& mimeTypes,
+                              const std::string& desktopId) {
+  Lines lines(text);
+  const std::vector<std::pair<size_t, Entry>> firsts = FirstEntries(lines, mimeTypes);
   std::vector<std::string> missing;
   for (const std::string& type : mimeTypes) {
     const bool present = std::any_of(firsts.begin(), firsts.end(),
                                      [&](const auto& first) { return first.second.key == type; });
     if (!present && !Contains(missing, type)) missing.push_back(type);
   }
-  if (missing.empty()) return lines.Text();
-  const std::optional<size_t> end = EndOfFirstDefaultGroup(lines);
-  size_t at = end ? *end : AppendDefaultGroup(lines);
-  for (const std::string& type : missing) lines.Insert(at++, EntryLine({type, {desktopId}}));
+  for (const auto& [index, entry] : firsts) {
+    if (!entry.handlers.empty() && entry.handlers.front() == desktopId) continue;
+    Entry first{entry.key, Without(entry.handlers, desktopId)};
+    first.handlers.insert(first.handlers.begin(), desktopId);
+    lines.Replace(index, EntryLine(first));
+  }
+  AddMissingEntries(lines, missing, desktopId);
   return lines.Text();
 }
 
@@ -199,14 +210,8 @@ std::string RemoveDefaultHandler(std::string_view text, const std::vector<std::s
 }
 
 std::vector<std::string> DefaultHandlers(std::string_view text, const std::string& mimeType) {
-  Lines lines(text);
-  std::vector<std::string> handlers;
-  bool found = false;
-  ForEachDefaultEntry(lines, {mimeType}, [&](size_t, const Entry& entry) {
-    handlers = entry.handlers;  // visited last line first: the first entry comes last
-    found = true;
-  });
-  return found ? handlers : std::vector<std::string>{};
+  const std::vector<std::pair<size_t, Entry>> firsts = FirstEntries(Lines(text), {mimeType});
+  return firsts.empty() ? std::vector<std::string>{} : firsts.front().second.handlers;
 }
 
 }  // namespace vel::desktop
