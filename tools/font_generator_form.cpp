@@ -66,6 +66,9 @@ FormDef FontGeneratorWindowForm(Runtime& rt) {
   AddOptionGroup(rt, form.controls);
   ControlDef output = Make("编辑框2", ControlKind::EditBox, {0, 77, 600, 448});
   output.multiLine = true;
+  // Fixed-width Latin letters keep the art's columns, as the system font of
+  // Chinese Windows (宋体) did.
+  output.font = "Monospace";
   form.controls.push_back(output);
   return form;
 }

@@ -77,6 +77,25 @@ void FakeWindow::KeyDown(const std::string& editBoxName, int key, int modifiers)
   events_.Raise(entry.control->Ref(), entry.def.events.keyDown, key, modifiers);
 }
 
+void FakeWindow::MoveSlider(const std::string& sliderName, int position) {
+  Entry& entry = RequireKind(RequireReachable(sliderName), ControlKind::Slider);
+  auto& slider = static_cast<Slider&>(*entry.control);
+  const int moved =
+      std::clamp(position, entry.def.minimum, std::max(entry.def.minimum, entry.def.maximum));
+  if (moved == slider.Position()) return;
+  slider.SetPosition(moved);
+  events_.Raise(entry.control->Ref(), entry.def.events.positionChanged);
+}
+
+void FakeWindow::PickRadioButton(const std::string& radioName) {
+  Entry& picked = RequireKind(RequireReachable(radioName), ControlKind::RadioButton);
+  for (Entry& entry : entries_) {
+    if (entry.def.kind != ControlKind::RadioButton || entry.def.parent != picked.def.parent) continue;
+    static_cast<RadioButton&>(*entry.control).SetChecked(&entry == &picked);
+  }
+  events_.Raise(picked.control->Ref(), picked.def.events.click);
+}
+
 void FakeWindow::ClickToolButton(const std::string& toolbarName, int index) {
   Entry& entry = RequireKind(RequireReachable(toolbarName), ControlKind::Toolbar);
   events_.Raise(entry.control->Ref(), entry.def.events.buttonClick, index);

@@ -95,6 +95,12 @@ class FakeWindow : public Window {
   void Tick(const std::string& timerName);
   // A menu item, by item name, in any of the form's menus.
   void ClickMenuItem(const std::string& itemName);
+  // The user drags a slider to a position, kept within its range; raises
+  // positionChanged when the position changed.
+  void MoveSlider(const std::string& sliderName, int position);
+  // The user picks a radio button: it is checked, the others with the same
+  // parent are unchecked, and its click event is raised.
+  void PickRadioButton(const std::string& radioName);
   // The right button released over a report list.
   void RightClick(const std::string& listName);
   // A TCP client receives bytes; its peer closes the connection.
