@@ -22,6 +22,7 @@
 #include "runtime/path_mapping.h"
 #include "runtime/picture_capture.h"
 #include "runtime/process_info.h"
+#include "runtime/qt_downloader.h"
 #include "runtime/record_table_sqlcipher.h"
 #include "runtime/registry_store.h"
 
@@ -255,11 +256,15 @@ std::string QtRuntime::RegistrationAddress() const {
 
 // ---- Services that the later tools fill in -----------------------------------------
 
-std::unique_ptr<Downloader> QtRuntime::CreateDownloader() { return nullptr; }
+std::unique_ptr<Downloader> QtRuntime::CreateDownloader() {
+  return std::make_unique<QtDownloader>();
+}
 
 std::string QtRuntime::SpecialFolder(int selector) {
   if (selector != 11) return {};
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  // The user's cache folder for vel, the same for the main program and FTP.
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/vel";
   std::error_code error;
   fs::create_directories(folder.toStdString(), error);
   return folder.toStdString();

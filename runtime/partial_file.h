@@ -1,0 +1,34 @@
+// A file that is written under a temporary name beside its target and takes
+// the target's name only when it is complete: readers of the target see the
+// old file or the whole new one, never a part. Not committed, it is removed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vel::files {
+
+class PartialFile {
+ public:
+  PartialFile() = default;
+  PartialFile(const PartialFile&) = delete;
+  PartialFile& operator=(const PartialFile&) = delete;
+  ~PartialFile() { Discard(); }
+
+  // Creates "<target>.part-XXXXXX" with the permissions a new file gets.
+  bool Open(const std::string& target);
+  bool Write(const char* data, std::size_t size);
+  // Closes the file and renames it onto the target.
+  bool Commit();
+  // Closes and removes the file; nothing when it is not open.
+  void Discard();
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+  std::string target_;
+};
+
+}  // namespace vel::files
