@@ -168,9 +168,14 @@ ToolbarControl::ToolbarControl(const ControlDef& def, ControlRef ref, EventSink&
     QAction* action = toolbar->addAction(ToolIcon(button.icon), Q(button.caption));
     action->setToolTip(Q(button.hint.empty() ? button.caption : button.hint));
     action->setObjectName(Q(button.caption));
-    QObject::connect(action, &QAction::triggered, [this, index] {
-      if (Events().buttonClick) RaiseEvent([this, index] { Events().buttonClick(index); });
-    });
+    // Queued, so that a press through the accessibility bus returns before a
+    // modal window that the button opens has closed.
+    QObject::connect(
+        action, &QAction::triggered, toolbar,
+        [this, index] {
+          if (Events().buttonClick) RaiseEvent([this, index] { Events().buttonClick(index); });
+        },
+        Qt::QueuedConnection);
   }
   Attach(toolbar);
 }
