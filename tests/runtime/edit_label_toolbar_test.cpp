@@ -64,8 +64,9 @@ TEST_F(ControlsTest, TypedTextReachesTheEditBoxAndEachKeyIsRaised) {
   QTest::keyClicks(Address(), "ab1");
   EXPECT_EQ(window_.W().Any("编辑框_网址").Text(), "ab1");
   const ControlRef box = window_.RefOf("编辑框_网址");
-  EXPECT_EQ(window_.Events(), (std::vector<RaisedEvent>{
-                                  {"keyDown 65 0", box}, {"keyDown 66 0", box}, {"keyDown 49 0", box}}));
+  EXPECT_EQ(window_.Events(),
+            (std::vector<RaisedEvent>{
+                {"keyDown 65 0", box}, {"keyDown 66 0", box}, {"keyDown 49 0", box}}));
 }
 
 TEST_F(ControlsTest, EnterInAnEditBoxRaisesKeyDown13AndLeavesTheText) {
@@ -74,8 +75,9 @@ TEST_F(ControlsTest, EnterInAnEditBoxRaisesKeyDown13AndLeavesTheText) {
   QTest::keyClick(Address(), Qt::Key_Enter, Qt::KeypadModifier);
   QTest::keyClick(Address(), Qt::Key_Return, Qt::ControlModifier);
   const ControlRef box = window_.RefOf("编辑框_网址");
-  EXPECT_EQ(window_.Events(), (std::vector<RaisedEvent>{
-                                  {"keyDown 13 0", box}, {"keyDown 13 0", box}, {"keyDown 13 1", box}}));
+  EXPECT_EQ(window_.Events(),
+            (std::vector<RaisedEvent>{
+                {"keyDown 13 0", box}, {"keyDown 13 0", box}, {"keyDown 13 1", box}}));
   EXPECT_EQ(window_.W().Any("编辑框_网址").Text(), "  about:blank  ");
 }
 

@@ -12,8 +12,8 @@
 namespace vel::qt::testing {
 
 struct CannedReply {
-  std::string bytes;    // sent as they are once the request head has arrived
-  bool stall = false;   // then keep the connection open and send nothing more
+  std::string bytes;   // sent as they are once the request head has arrived
+  bool stall = false;  // then keep the connection open and send nothing more
 };
 
 // A full HTTP/1.1 answer with a correct Content-Length.

@@ -1,9 +1,9 @@
 // UTF-8 <-> GBK at the edges of the program, through the runtime's converter.
+#include "runtime/gbk_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "runtime/gbk_text.h"
 
 namespace vel::qt {
 namespace {
@@ -45,10 +45,14 @@ struct InvalidBytes {
 
 TEST(GbkText, InvalidBytesBecomeReplacementCharactersAndTheRestIsKept) {
   const InvalidBytes cases[] = {
-      {"A\x81\x7F" "B", "A", "\x7F" "B"},          // a trail byte out of range
+      {"A\x81\x7F"
+       "B",
+       "A",
+       "\x7F"
+       "B"},                                      // a trail byte out of range
       {"\xD6\xD0\xA1\x30\xCE\xC4", "中", "0文"},  // a lead byte before a digit
-      {"\x81\x20OK", "", " OK"},                      // a lead byte before a blank
-      {"abc\xD6", "abc", ""},                          // text cut inside a character
+      {"\x81\x20OK", "", " OK"},                  // a lead byte before a blank
+      {"abc\xD6", "abc", ""},                     // text cut inside a character
       {"\xA1", "", ""},
   };
   for (const InvalidBytes& c : cases) {

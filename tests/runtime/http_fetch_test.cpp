@@ -1,10 +1,11 @@
 // The blocking HTTP fetch against a loopback server that misbehaves on purpose.
+#include "runtime/http_fetch.h"
+
 #include <gtest/gtest.h>
 
 #include <QNetworkAccessManager>
 #include <string>
 
-#include "runtime/http_fetch.h"
 #include "tests/runtime/faulty_http_server.h"
 
 namespace vel::qt {
@@ -38,13 +39,16 @@ TEST(BlockingGet, GivesTheStatusAndTheBodyOnlyOfACompleteAnswer) {
       {"500", {HttpAnswer(500, "Internal Server Error", "broken")}, false, 500, ""},
       {"body cut off by a close",
        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nonly a part"},
-       false, 200, ""},
+       false,
+       200,
+       ""},
       {"not HTTP at all", {"hello\r\n"}, false, 0, ""},
   };
   for (const FetchCase& c : cases) {
     FaultyHttpServer server(c.reply);
     QNetworkAccessManager network;
-    const HttpResponse response = BlockingGet(network, server.Url("/wg/wg.txt"), kGenerousTimeoutMs);
+    const HttpResponse response =
+        BlockingGet(network, server.Url("/wg/wg.txt"), kGenerousTimeoutMs);
     EXPECT_EQ(response.ok, c.ok) << c.name;
     EXPECT_EQ(response.status, c.status) << c.name;
     EXPECT_EQ(response.body, c.body) << c.name;
@@ -78,7 +82,10 @@ TEST(BlockingGet, AServerThatStallsEndsAtTheTimeOutWithNothing) {
   const FetchCase cases[] = {
       {"no answer at all", {"", true}, false, 0, ""},
       {"head and part of the body",
-       {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly a part", true}, false, 200, ""},
+       {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly a part", true},
+       false,
+       200,
+       ""},
   };
   for (const FetchCase& c : cases) {
     FaultyHttpServer server(c.reply);

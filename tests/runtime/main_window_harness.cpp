@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -108,7 +108,8 @@ void MainWindowHarness::ClickTab(int index) {
 void MainWindowHarness::ClickCloseButton(int index) {
   QWidget* button = Bar()->tabButton(index, QTabBar::RightSide);
   if (button == nullptr) button = Bar()->tabButton(index, QTabBar::LeftSide);
-  if (auto* close = qobject_cast<QAbstractButton*>(button)) QTest::mouseClick(close, Qt::LeftButton);
+  if (auto* close = qobject_cast<QAbstractButton*>(button))
+    QTest::mouseClick(close, Qt::LeftButton);
 }
 
 void MainWindowHarness::MiddleClickTab(int index) {
@@ -195,8 +196,8 @@ bool MainWindowHarness::WaitForCaption(int tab, const std::string& caption) {
            << tabs << " tabs but " << p.BrowserList.size() << " browsers";
   }
   if (Strip().Current() != p.CurrentTab || BrowserOfTab(p.CurrentTab) != p.CurrentBrowser) {
-    return ::testing::AssertionFailure() << "strip's current tab " << Strip().Current()
-                                         << ", CurrentTab " << p.CurrentTab;
+    return ::testing::AssertionFailure()
+           << "strip's current tab " << Strip().Current() << ", CurrentTab " << p.CurrentTab;
   }
   const Rect place = W().Any("WebBrowser1").Geometry();
   for (int k = 0; k < tabs; ++k) {

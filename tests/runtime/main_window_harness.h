@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QWebEngineView>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

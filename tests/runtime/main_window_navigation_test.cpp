@@ -37,8 +37,8 @@ TEST_F(MainWindowNavigationTest, ABackgroundTabChangesNeitherStatusBarNorAddress
   ASSERT_EQ(h.AddressText(), Url("/status.html"));
 
   h.RunScript(background, "window.status = '后台状态'; 0");
-  ASSERT_TRUE(WaitUntil(
-      [&] { return h.Events().Has(BrowserEvent::StatusText, background, "后台状态"); }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return h.Events().Has(BrowserEvent::StatusText, background, "后台状态"); }));
   EXPECT_EQ(h.StatusText(), "页面状态文字");
 
   const int loadsBefore = h.Events().Count(BrowserEvent::DocumentComplete, background);

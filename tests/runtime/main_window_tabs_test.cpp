@@ -127,6 +127,7 @@ TEST_F(MainWindowTabsTest, ClosingTheOnlyTabLeavesOneTabOnAboutBlank) {
   EXPECT_TRUE(h.WaitForLocation(blank, "about:blank"));
   EXPECT_TRUE(h.WaitForLoads(blank, 1));
   EXPECT_TRUE(h.TabsPaired());
+  EXPECT_TRUE(h.WaitForCaption(0, "about:blank")) << "caption: " << h.Strip().Caption(0);
 }
 
 TEST_F(MainWindowTabsTest, CaptionsAreTheTitlesFirst16GbkBytesAndHintsTheWholeTitle) {

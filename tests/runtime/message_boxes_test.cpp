@@ -67,9 +67,9 @@ TEST_F(MessageBoxesTest, ScriptedAnswersAreGivenInTurnAndEveryBoxIsJournaled) {
   QtRuntime rt("vel");
   BoxWatcher watcher(QMessageBox::Ok);
 
-  EXPECT_EQ(rt.MessageBox("有新版本", "更新提示", MessageIcon::Information,
-                          MessageButtons::OkCancel),
-            MessageAnswer::Ok);
+  EXPECT_EQ(
+      rt.MessageBox("有新版本", "更新提示", MessageIcon::Information, MessageButtons::OkCancel),
+      MessageAnswer::Ok);
   EXPECT_EQ(rt.MessageBox("第一行\n第二行", "", MessageIcon::Warning, MessageButtons::OkCancel),
             MessageAnswer::Cancel);
   // A box with only OK gives OK, whatever the script says.

@@ -34,9 +34,7 @@ void TestWindow::Journal(ControlDef& def) {
   e.closeRequest = [note](int index) { note("closeRequest " + std::to_string(index)); };
 }
 
-QWidget* TestWindow::TopLevel() const {
-  return static_cast<QtWindow*>(window_)->Widget();
-}
+QWidget* TestWindow::TopLevel() const { return static_cast<QtWindow*>(window_)->Widget(); }
 
 QWidget* TestWindow::Client() const {
   return TopLevel()->findChild<QWidget*>(QString::fromStdString(window_->Name() + ".client"));

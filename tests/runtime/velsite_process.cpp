@@ -1,5 +1,8 @@
 #include "tests/runtime/velsite_process.h"
 
+#include <sys/prctl.h>
+
+#include <csignal>
 #include <regex>
 
 #include "tests/runtime/event_wait.h"
@@ -20,20 +23,19 @@ int CountOccurrences(const std::string& text, const std::string& part) {
 }  // namespace
 
 VelSiteProcess::VelSiteProcess(const std::string& program, const std::string& root) {
-  QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
-    output_ += process_.readAllStandardOutput().toStdString();
-  });
-  QObject::connect(&process_, &QProcess::readyReadStandardError, [this] {
-    requestLog_ += process_.readAllStandardError().toStdString();
-  });
+  QObject::connect(&process_, &QProcess::readyReadStandardOutput,
+                   [this] { output_ += process_.readAllStandardOutput().toStdString(); });
+  QObject::connect(&process_, &QProcess::readyReadStandardError,
+                   [this] { requestLog_ += process_.readAllStandardError().toStdString(); });
+  // Should the test process die before it can end the site, the site ends too.
+  process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
   process_.start(QString::fromStdString(program),
                  {QStringLiteral("--root"), QString::fromStdString(root),
                   QStringLiteral("--http-port"), QStringLiteral("0")});
   const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+))");
   std::smatch match;
   WaitUntil([&] {
-    return std::regex_search(output_, match, listening) ||
-           process_.state() == QProcess::NotRunning;
+    return std::regex_search(output_, match, listening) || process_.state() == QProcess::NotRunning;
   });
   if (std::regex_search(output_, match, listening)) port_ = std::stoi(match[1].str());
 }

@@ -41,7 +41,8 @@ TEST_F(WebBrowserTest, ACloneRaisesTheTemplatesEventsAsItself) {
   WebBrowser& browser = *w.Get<WebBrowser>(clone);
   browser.Navigate(Url("/status.html"));
   EXPECT_TRUE(WaitUntil([&] { return recorder_.Has(BrowserEvent::TitleChange, clone, "状态页"); }));
-  EXPECT_TRUE(WaitUntil([&] { return recorder_.Count(BrowserEvent::DocumentComplete, clone) == 1; }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return recorder_.Count(BrowserEvent::DocumentComplete, clone) == 1; }));
   EXPECT_TRUE(recorder_.Has(BrowserEvent::StatusText, clone, "页面状态文字"));
   EXPECT_EQ(browser.Location(), Url("/status.html"));
   for (const RecordedEvent& e : recorder_.All()) EXPECT_EQ(e.source, clone);
@@ -52,9 +53,11 @@ TEST_F(WebBrowserTest, ARefusedNewWindowLeavesTheOpenerAsItWas) {
   const ControlRef clone = w.Clone("WebBrowser1");
   w.Find(clone)->SetVisible(true);
   w.Get<WebBrowser>(clone)->Navigate(Url("/new_window.html"));
-  ASSERT_TRUE(WaitUntil([&] { return recorder_.Count(BrowserEvent::DocumentComplete, clone) == 1; }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return recorder_.Count(BrowserEvent::DocumentComplete, clone) == 1; }));
   auto* control = dynamic_cast<WebBrowserControl*>(w.Find(clone));
-  control->View()->page()->runJavaScript(QStringLiteral("document.getElementById('blank').click()"));
+  control->View()->page()->runJavaScript(
+      QStringLiteral("document.getElementById('blank').click()"));
   EXPECT_TRUE(WaitUntil([&] { return recorder_.Has(BrowserEvent::NewWindow, clone, ""); }));
   DrainEvents();
   EXPECT_EQ(w.Get<WebBrowser>(clone)->Location(), Url("/new_window.html"));
