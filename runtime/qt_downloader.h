@@ -54,8 +54,8 @@ class QtDownloader : public Downloader {
 
   int stallTimeoutMs_;
   std::unique_ptr<QNetworkAccessManager> network_;
-  QObject* eventContext_;                  // receives the signals and queued events
-  std::shared_ptr<bool> alive_;           // false once the downloader is gone
+  QObject* eventContext_;        // receives the signals and queued events
+  std::shared_ptr<bool> alive_;  // false once the downloader is gone
   QPointer<QNetworkReply> reply_;
   files::PartialFile partial_;
   DownloadCallback callback_;

@@ -46,9 +46,7 @@ class StagingFolder {
   StagingFolder& operator=(const StagingFolder&) = delete;
 
   bool Valid() const { return !path_.empty(); }
-  fs::path FileFor(const PlannedEntry& entry) const {
-    return path_ / std::to_string(entry.index);
-  }
+  fs::path FileFor(const PlannedEntry& entry) const { return path_ / std::to_string(entry.index); }
 
  private:
   fs::path path_;

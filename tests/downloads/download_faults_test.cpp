@@ -96,10 +96,18 @@ TEST(DownloadFaults, EachEndsWithEventFourExactlyWhenTheFileIsComplete) {
   };
   const std::vector<Case> cases = {
       {"complete", Answer(200, body), {{3, 300000}, {4, 300000}}, kJustTheTarget, body},
-      {"404 with an HTML body", Answer(404, "<html><body>Not here</body></html>"), {}, kNothing, ""},
+      {"404 with an HTML body",
+       Answer(404, "<html><body>Not here</body></html>"),
+       {},
+       kNothing,
+       ""},
       {"500", Answer(500, "oops"), {}, kNothing, ""},
       {"cut short of its Content-Length", cut, {{3, 300000}}, kNothing, ""},
-      {"no Content-Length, complete", Answer(200, body, false), {{4, 300000}}, kJustTheTarget, body},
+      {"no Content-Length, complete",
+       Answer(200, body, false),
+       {{4, 300000}},
+       kJustTheTarget,
+       body},
       {"chunked, complete", chunked, {{4, 11}}, kJustTheTarget, "hello world"},
       {"chunked, cut", chunkedCut, {}, kNothing, ""},
       {"empty, Content-Length 0", Answer(200, ""), {{3, 0}, {4, 0}}, kJustTheTarget, ""},
@@ -148,8 +156,8 @@ TEST(DownloadFaults, AFailureLeavesAnEarlierTargetAsItWasAndSuccessReplacesIt) {
 
 TEST(DownloadFaults, AddressesThatAreNoWebAddressStartNothing) {
   ScratchFolder folder;
-  for (const char* source : {"", "   ", "ftp://127.0.0.1/q2.zip", "file:///etc/passwd",
-                             "http://", "no address at all"}) {
+  for (const char* source : {"", "   ", "ftp://127.0.0.1/q2.zip", "file:///etc/passwd", "http://",
+                             "no address at all"}) {
     SCOPED_TRACE(source);
     const Outcome outcome = Download(source, folder.Path());
     EXPECT_FALSE(outcome.started);
@@ -215,8 +223,7 @@ TEST(DownloadFaults, ACallbackMayReleaseItsDownloader) {
   DownloadRequest request;
   request.source = server.Url("/file");
   request.target = (folder / "ftp.zip").string();
-  request.callback = [&](int code, std::int64_t, std::int64_t value, std::int64_t,
-                         std::int64_t) {
+  request.callback = [&](int code, std::int64_t, std::int64_t value, std::int64_t, std::int64_t) {
     events.emplace_back(code, value);
     downloader.reset();
     return 0;

@@ -31,8 +31,7 @@ Events Fetch(const std::string& url, const ScratchFolder& folder) {
   DownloadRequest request;
   request.source = url;
   request.target = (folder / "ftp.zip").string();
-  request.callback = [&](int code, std::int64_t, std::int64_t value, std::int64_t,
-                         std::int64_t) {
+  request.callback = [&](int code, std::int64_t, std::int64_t value, std::int64_t, std::int64_t) {
     events.emplace_back(code, value);
     return 0;
   };

@@ -1,9 +1,10 @@
 // Unpacking onto drive D: bad archives are refused whole with nothing
 // written, good ones land with GBK names decoded and run bits kept.
+#include "runtime/zip_extract.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "runtime/zip_extract.h"
 #include "tests/downloads/scratch_folder.h"
 #include "tests/downloads/zip_writer.h"
 #include "tests/support/iconv_gbk.h"
@@ -63,32 +64,41 @@ TEST(ZipExtract, BadArchivesAreRefusedWholeWithNothingWritten) {
       {"\\abs", withGood(Entry("\\abs"))},
       {"C:\\x", withGood(Entry("C:\\x"))},
       {"c:x", withGood(Entry("c:x"))},
-      {"symbolic link",
-       withGood(With(Entry("link", "../../etc/passwd"), [](ZipEntrySpec& e) { e.unixMode = kLink | 0777; }))},
-      {"named pipe", withGood(With(Entry("pipe", ""), [](ZipEntrySpec& e) { e.unixMode = kFifo | 0644; }))},
+      {"symbolic link", withGood(With(Entry("link", "../../etc/passwd"),
+                                      [](ZipEntrySpec& e) { e.unixMode = kLink | 0777; }))},
+      {"named pipe",
+       withGood(With(Entry("pipe", ""), [](ZipEntrySpec& e) { e.unixMode = kFifo | 0644; }))},
       {"duplicate name", MakeZip({Entry("first.txt"), Entry("same.txt"), Entry("same.txt")})},
       {"duplicate through \\", MakeZip({Entry("first.txt"), Entry("a/b.txt"), Entry("a\\b.txt")})},
       {"a file and a folder of one name", MakeZip({Entry("first.txt"), Entry("a"), Entry("a/b")})},
-      {"encrypted entry",
-       withGood(With(Entry("secret.txt", std::string(24, 'x')), [](ZipEntrySpec& e) { e.encrypted = true; }))},
+      {"encrypted entry", withGood(With(Entry("secret.txt", std::string(24, 'x')),
+                                        [](ZipEntrySpec& e) { e.encrypted = true; }))},
       {"truncated archive", good.substr(0, good.size() / 2)},
       {"not an archive", "PK\x03\x04 but nothing more"},
       {"inflates beyond its declared size",
-       withGood(With(Entry("bomb.txt", std::string(200000, 'a')), [](ZipEntrySpec& e) {
-         e.deflate = true;
-         e.declaredSize = 10;
-       }))},
-      {"shorter than declared",
-       withGood(With(Entry("short.txt", "abc"), [](ZipEntrySpec& e) {
-         e.deflate = true;
-         e.declaredSize = 1000;
-       }))},
+       withGood(With(Entry("bomb.txt", std::string(200000, 'a')),
+                     [](ZipEntrySpec& e) {
+                       e.deflate = true;
+                       e.declaredSize = 10;
+                     }))},
+      {"shorter than declared", withGood(With(Entry("short.txt", "abc"),
+                                              [](ZipEntrySpec& e) {
+                                                e.deflate = true;
+                                                e.declaredSize = 1000;
+                                              }))},
       {"damaged content",
        withGood(With(Entry("crc.txt", "content"), [](ZipEntrySpec& e) { e.crc = 0x12345678; }))},
-      {"more than 4 GiB in all",
-       MakeZip({Entry("first.txt"),
-                With(Entry("big1", "x"), [](ZipEntrySpec& e) { e.deflate = true; e.declaredSize = 3u << 30; }),
-                With(Entry("big2", "x"), [](ZipEntrySpec& e) { e.deflate = true; e.declaredSize = 3u << 30; })})},
+      {"more than 4 GiB in all", MakeZip({Entry("first.txt"),
+                                          With(Entry("big1", "x"),
+                                               [](ZipEntrySpec& e) {
+                                                 e.deflate = true;
+                                                 e.declaredSize = 3u << 30;
+                                               }),
+                                          With(Entry("big2", "x"),
+                                               [](ZipEntrySpec& e) {
+                                                 e.deflate = true;
+                                                 e.declaredSize = 3u << 30;
+                                               })})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -53,9 +53,9 @@ std::string MakeZip(const std::vector<ZipEntrySpec>& entries) {
   std::string out, central;
   for (const ZipEntrySpec& entry : entries) {
     const std::string stored = entry.deflate ? RawDeflate(entry.data) : entry.data;
-    const auto realCrc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()),
-              static_cast<uInt>(entry.data.size())));
+    const auto realCrc =
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()),
+                                         static_cast<uInt>(entry.data.size())));
     const Written w{static_cast<std::uint32_t>(out.size()),
                     entry.crc.value_or(realCrc),
                     static_cast<std::uint32_t>(stored.size()),

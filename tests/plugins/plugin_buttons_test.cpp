@@ -97,8 +97,7 @@ TEST_F(PluginButtonsTest, FolderLabelsOpenTheirFixedFolderWhateverMlSays) {
     const std::string folder = "D:\\外挂\\Q" + std::to_string(n);
     EXPECT_EQ(Main().Any("编辑框_网址").Text(), folder);
     ASSERT_EQ(program.BrowserList.size(), tabs + 1) << "a new tab for " << folder;
-    EXPECT_EQ(Main().Fake<FakeWebBrowser>(program.BrowserList.back()).Navigations().back(),
-              folder);
+    EXPECT_EQ(Main().Fake<FakeWebBrowser>(program.BrowserList.back()).Navigations().back(), folder);
   }
 }
 

@@ -62,9 +62,7 @@ FakeDownloader& PluginHarness::Downloader() {
   return *runtime.downloaders.front();
 }
 
-std::string PluginHarness::Field(const std::string& editBox) {
-  return Main().Any(editBox).Text();
-}
+std::string PluginHarness::Field(const std::string& editBox) { return Main().Any(editBox).Text(); }
 
 std::vector<MessageBoxCall> PluginHarness::TakeMessages() {
   std::vector<MessageBoxCall> taken(runtime.messageBoxes.begin() + messagesSeen_,

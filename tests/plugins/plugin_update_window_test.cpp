@@ -207,8 +207,8 @@ TEST_F(PluginUpdateWindowTest, AnArchiveThatYieldsNoPluginEndsInTheFailureMessag
   const std::vector<MessageBoxCall> shown = TakeMessages();
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[2].text, "更新完成！");
-  EXPECT_EQ(shown[3], (MessageBoxCall{"更新失败，请稍后尝试！", "", MessageIcon::None,
-                                      MessageButtons::Ok}));
+  EXPECT_EQ(shown[3],
+            (MessageBoxCall{"更新失败，请稍后尝试！", "", MessageIcon::None, MessageButtons::Ok}));
   EXPECT_FALSE(runtime.WindowNamed("PluginUpdateWindow").IsOpen());
 }
 
