@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "tests/runtime/event_wait.h"
 #include "tests/runtime/test_window.h"
 
 namespace vel::qt::testing {
@@ -96,6 +97,8 @@ TEST_F(ControlsTest, ToolbarButtonsRaiseTheirIndexAndShowTheirHint) {
   EXPECT_EQ(toolbar->iconSize(), QSize(24, 24));
   QTest::mouseClick(toolbar->widgetForAction(actions[2]), Qt::LeftButton);
   QTest::mouseClick(toolbar->widgetForAction(actions[0]), Qt::LeftButton);
+  // A press reaches the program from the event loop, in the order pressed.
+  ASSERT_TRUE(WaitUntil([this] { return window_.Events().size() == 2; }));
   const ControlRef source = window_.RefOf("工具条_操作");
   EXPECT_EQ(window_.Events(),
             (std::vector<RaisedEvent>{{"buttonClick 2", source}, {"buttonClick 0", source}}));

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct RaisedEvent {
   ControlRef source;
   bool operator==(const RaisedEvent&) const = default;
 };
+
+inline void PrintTo(const RaisedEvent& event, std::ostream* out) {
+  *out << "{" << event.what << " from " << event.source.window << ":" << event.source.control
+       << "}";
+}
 
 ControlDef MakeControl(std::string name, ControlKind kind, Rect rect, std::string caption = {},
                        bool visible = true);
