@@ -20,6 +20,11 @@ struct SiteOptions {
   int registrationTimeoutMs = 10000;
   // The review queue and the published directory; empty: DefaultDataDirectory().
   std::string dataDirectory;
+  // A file served as "/wg/wg.txt" instead of the root's; empty: the root's.
+  std::string wgFile;
+  // Files made at build time (the demo plug-in archives), served under their
+  // path below this directory; empty: the build's own.
+  std::string generatedRoot;
 };
 
 // $XDG_DATA_HOME/velsite, else ~/.local/share/velsite.

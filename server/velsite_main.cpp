@@ -15,11 +15,15 @@
 #include "server/registration_desk.h"
 #include "server/registration_server.h"
 #include "server/review_command.h"
+#include "server/site_extras.h"
 #include "server/site_options.h"
 #include "server/stop_signal.h"
 
 #ifndef VELSITE_DEFAULT_ROOT
 #error "VELSITE_DEFAULT_ROOT must name the demo site's directory"
+#endif
+#ifndef VELSITE_DEFAULT_GENERATED_ROOT
+#error "VELSITE_DEFAULT_GENERATED_ROOT must name the folder of the files made at build time"
 #endif
 
 namespace {
@@ -46,6 +50,7 @@ int Serve(const velsite::SiteOptions& options) {
   velsite::RegistrationDesk desk(
       options.dataDirectory.empty() ? velsite::DefaultDataDirectory() : options.dataDirectory,
       files.Root());
+  velsite::ServeExtras(http, options);
   http.Produce(velsite::kDirectoryPath, [&desk]() -> std::optional<velsite::FileReply> {
     std::optional<std::string> bytes = desk.DirectoryBytes();
     if (!bytes) return std::nullopt;
@@ -101,5 +106,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velsite: %s\n%s", parsed.error.c_str(), velsite::UsageText().c_str());
     return kUsageError;
   }
-  return Serve(parsed.options);
+  velsite::SiteOptions options = parsed.options;
+  if (options.generatedRoot.empty()) options.generatedRoot = VELSITE_DEFAULT_GENERATED_ROOT;
+  return Serve(options);
 }

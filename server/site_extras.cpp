@@ -1,0 +1,45 @@
+#include "server/site_extras.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "server/content_types.h"
+
+namespace velsite {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<FileReply> FileAnswer(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return FileReply{200, ContentTypeFor(file.filename().string()), std::move(bytes)};
+}
+
+void ServeGeneratedFiles(HttpSite& http, const fs::path& root) {
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    const fs::path file = it->path();
+    http.Produce("/" + fs::relative(file, root, error).generic_string(),
+                 [file] { return FileAnswer(file); });
+  }
+}
+
+}  // namespace
+
+void ServeExtras(HttpSite& http, const SiteOptions& options) {
+  if (!options.generatedRoot.empty()) ServeGeneratedFiles(http, options.generatedRoot);
+  if (!options.wgFile.empty()) {
+    const fs::path file = options.wgFile;
+    http.Produce("/wg/wg.txt", [file]() -> std::optional<FileReply> {
+      if (std::optional<FileReply> reply = FileAnswer(file)) return reply;
+      return FileReply{404, "text/plain; charset=utf-8", "404 Not Found\n"};
+    });
+  }
+}
+
+}  // namespace velsite
