@@ -64,10 +64,12 @@ void Finish(Runtime& rt, RegistrationExchange& exchange, AnswerVerdict verdict) 
   w->Close();
 }
 
+// Only the first 4 KiB are read: a second field still open there counts as
+// never completed, whatever follows.
 void JudgeCollectedAnswer(Runtime& rt, RegistrationExchange& exchange) {
   const bool tooLong = exchange.answer.size() > kMaxAnswerBytes;
   const std::string collected = exchange.answer.substr(0, kMaxAnswerBytes);
-  AnswerVerdict verdict = JudgeAnswer(rt.FromGbk(collected), exchange.ended);
+  AnswerVerdict verdict = JudgeAnswer(rt.FromGbk(collected), exchange.ended && !tooLong);
   if (verdict == AnswerVerdict::Incomplete && tooLong) verdict = AnswerVerdict::Failed;
   if (verdict != AnswerVerdict::Incomplete) Finish(rt, exchange, verdict);
 }

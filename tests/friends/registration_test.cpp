@@ -209,6 +209,7 @@ TEST_F(RegistrationTest, AnswersDecideOnceTheSecondFieldIsComplete) {
       {"empty second field", {"ok||"}, false, kFailed},
       {"more than 4 KiB without a second field", {"ok|" + std::string(5000, 'x')}, false,
        kFailed},
+      {"more than 4 KiB, then close", {"ok|" + std::string(5000, 'x')}, true, kFailed},
       {"more than 4 KiB in small pieces", std::vector<std::string>(41, std::string(100, 'x')),
        false, kFailed},
       {"closing without a word", {}, true, kFailed},

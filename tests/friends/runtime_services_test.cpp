@@ -1,0 +1,286 @@
+// The runtime's services for the friend directory against the real things:
+// SQLCipher files made by the sqlcipher command, a loopback TCP server, the
+// report list and edit boxes as Qt widgets.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTreeView>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/qt_runtime.h"
+#include "tests/friends/qt_wait.h"
+#include "tests/friends/scripted_server.h"
+
+namespace vel::friendstest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "vel-friends-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+// Runs the sqlcipher command on a database file with `script` as its input.
+bool RunSqlcipher(const std::string& file, const std::string& script) {
+  const std::string command = "sqlcipher '" + file + "' > /dev/null";
+  FILE* pipe = ::popen(command.c_str(), "w");
+  if (pipe == nullptr) return false;
+  std::fwrite(script.data(), 1, script.size(), pipe);
+  return ::pclose(pipe) == 0;
+}
+
+std::string ReadBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const char* kPlayersScript =
+    "PRAGMA key = '6183';\n"
+    "CREATE TABLE players (\"QQ号\" TEXT, \"农场等级\" TEXT, \"牧场等级\" TEXT, \"加我要求\" TEXT);\n"
+    "INSERT INTO players VALUES ('30003', '7', '1', '互加');\n"
+    "INSERT INTO players VALUES ('10001', '45', '30', '每天来收菜');\n"
+    "INSERT INTO players VALUES ('20002', '12', '8', '');\n";
+
+std::vector<std::vector<std::string>> AllRecords(RecordTable& table) {
+  std::vector<std::vector<std::string>> records;
+  for (int i = 1; i <= table.RecordCount(); ++i) {
+    EXPECT_TRUE(table.GoTo(i));
+    records.push_back({table.Field("QQ号"), table.Field("农场等级"), table.Field("牧场等级"),
+                       table.Field("加我要求")});
+  }
+  return records;
+}
+
+class RecordTableTest : public ::testing::Test {
+ protected:
+  ScratchFolder scratch;
+  qt::QtRuntime rt{"vel"};
+};
+
+TEST_F(RecordTableTest, FileMadeBySqlcipherOpensWithItsRowsInOrder) {
+  const std::string file = scratch / "qqzhe.edb";
+  ASSERT_TRUE(RunSqlcipher(file, kPlayersScript));
+  const std::string before = ReadBytes(file);
+  const std::unique_ptr<RecordTable> table = rt.OpenRecordTable(file, "6183");
+  EXPECT_EQ(AllRecords(*table), (std::vector<std::vector<std::string>>{
+                                    {"30003", "7", "1", "互加"},
+                                    {"10001", "45", "30", "每天来收菜"},
+                                    {"20002", "12", "8", ""}}));
+  EXPECT_FALSE(table->GoTo(0));
+  EXPECT_FALSE(table->GoTo(4));
+  EXPECT_EQ(table->Field("没有这个字段"), "");
+  EXPECT_EQ(ReadBytes(file), before) << "opening leaves the file as it was";
+
+  // Nothing holds the file: it can be replaced and removed while the table is open.
+  ASSERT_TRUE(rt.WriteFile(file, "replaced"));
+  EXPECT_TRUE(rt.DeleteFile(file));
+  EXPECT_EQ(table->RecordCount(), 3);
+}
+
+TEST_F(RecordTableTest, TablesThatCannotBeReadHaveZeroRecords) {
+  const std::string players = scratch / "players.edb";
+  ASSERT_TRUE(RunSqlcipher(players, kPlayersScript));
+  const std::string plain = scratch / "plain.db";
+  ASSERT_TRUE(RunSqlcipher(plain, "CREATE TABLE players (\"QQ号\" TEXT); INSERT INTO players "
+                                  "VALUES ('1');\n"));
+  const std::string otherTable = scratch / "other.edb";
+  ASSERT_TRUE(RunSqlcipher(otherTable, "PRAGMA key = '6183'; CREATE TABLE people (a TEXT);\n"));
+  const std::string empty = scratch / "empty.edb";
+  std::ofstream(empty, std::ios::binary).flush();
+  const std::string text = scratch / "text.edb";
+  std::ofstream(text, std::ios::binary) << "<html>404 not found</html>\n";
+  const std::string cut = scratch / "cut.edb";
+  std::ofstream(cut, std::ios::binary) << ReadBytes(players).substr(0, 1500);
+
+  const struct {
+    const char* what;
+    std::string file, password;
+  } cases[] = {
+      {"wrong password", players, "6184"},
+      {"empty password", players, ""},
+      {"unencrypted database", plain, "6183"},
+      {"no players table", otherTable, "6183"},
+      {"empty file", empty, "6183"},
+      {"text file", text, "6183"},
+      {"cut short", cut, "6183"},
+      {"missing file", scratch / "missing.edb", "6183"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<RecordTable> table = rt.OpenRecordTable(c.file, c.password);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->RecordCount(), 0);
+    EXPECT_FALSE(table->GoTo(1));
+  }
+  EXPECT_FALSE(fs::exists(scratch / "missing.edb")) << "opening creates no file";
+}
+
+// ---------------------------------------------------------------------------
+
+ControlDef MakeControl(std::string name, ControlKind kind, Rect rect) {
+  ControlDef def;
+  def.name = std::move(name);
+  def.kind = kind;
+  def.rect = rect;
+  return def;
+}
+
+// A window of the runtime with a TCP client, a list and an edit box, and a
+// journal of the events they raise.
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FormDef form;
+    form.name = "FriendsTestWindow";
+    form.rect = {0, 0, 400, 300};
+    ControlDef client = MakeControl("客户1", ControlKind::TcpClient, {});
+    client.visible = false;
+    client.events.dataArrival = [this](const std::string& bytes) { arrivals.push_back(bytes); };
+    client.events.connectionClosed = [this] { ++closes; };
+    form.controls.push_back(client);
+    ControlDef list = MakeControl("超级列表框1", ControlKind::ReportList, {0, 0, 368, 232});
+    list.columns = {{"QQ号", 85}, {"农场等级", 70}, {"牧场等级", 70}, {"加我要求", 140}};
+    list.events.rightClick = [this] { ++rightClicks; };
+    form.controls.push_back(list);
+    ControlDef edit = MakeControl("编辑框1", ControlKind::EditBox, {0, 240, 136, 24});
+    edit.maxLength = 15;
+    form.controls.push_back(edit);
+    window = &rt.LoadStartWindow(form);
+    ASSERT_TRUE(WaitFor([this] { return Top()->isVisible(); }));
+  }
+
+  QWidget* Top() { return static_cast<qt::QtWindow*>(window)->Widget(); }
+  template <class T>
+  T* WidgetNamed(const char* name) {
+    return Top()->findChild<T*>(QString::fromUtf8(name));
+  }
+  TcpClient& Client() { return window->Get<TcpClient>("客户1"); }
+  std::string Arrived() const {
+    std::string all;
+    for (const std::string& piece : arrivals) all += piece;
+    return all;
+  }
+
+  qt::QtRuntime rt{"vel"};
+  Window* window = nullptr;
+  std::vector<std::string> arrivals;
+  int closes = 0;
+  int rightClicks = 0;
+};
+
+TEST_F(ControlsTest, TcpClientSendsBytesAndDeliversTheAnswerThenThePeersClose) {
+  ScriptedServer server;
+  server.answerPieces = {"ok|", std::string("\xB3\xC9", 2), std::string("\xB9\xA6\0end", 6)};
+  ASSERT_TRUE(Client().Connect("127.0.0.1", server.Port()));
+  EXPECT_TRUE(Client().Connected());
+  const std::string request = std::string("\xD7\xA2\xB2\xE1|1|2|3|\0x", 13);
+  ASSERT_TRUE(Client().Send(request));
+  ASSERT_TRUE(WaitFor([&] { return closes == 1; }));
+  EXPECT_EQ(server.Received(), request);
+  EXPECT_EQ(Arrived(), std::string("ok|\xB3\xC9\xB9\xA6\0end", 11)) << "zero bytes included";
+  EXPECT_FALSE(Client().Connected());
+}
+
+TEST_F(ControlsTest, TcpClientRefusedConnectFailsAndSendsNothing) {
+  int port = 0;
+  {
+    ScriptedServer gone;
+    port = gone.Port();
+  }
+  EXPECT_FALSE(Client().Connect("127.0.0.1", port));
+  EXPECT_FALSE(Client().Connected());
+  EXPECT_FALSE(Client().Send("x"));
+  EXPECT_FALSE(Client().Connect("127.0.0.1", 0));
+  EXPECT_EQ(closes, 0);
+}
+
+TEST_F(ControlsTest, TcpClientDisconnectEndsTheConnectionWithoutAnEvent) {
+  ScriptedServer server;
+  server.closeAfterAnswer = false;
+  ASSERT_TRUE(Client().Connect("127.0.0.1", server.Port()));
+  ASSERT_TRUE(Client().Send("hello"));
+  ASSERT_TRUE(WaitFor([&] { return server.Received() == "hello"; }));
+  Client().Disconnect();
+  ASSERT_TRUE(WaitFor([&] { return server.ClientGone(); }));
+  EXPECT_FALSE(Client().Connected());
+  EXPECT_EQ(closes, 0);
+}
+
+TEST_F(ControlsTest, ReportListTakesManyRowsAtOnceAndShowsThemOnTheNextTurn) {
+  ReportList& list = window->Get<ReportList>("超级列表框1");
+  auto* view = WidgetNamed<QTreeView>("超级列表框1");
+  ASSERT_NE(view, nullptr);
+  constexpr int kRows = 100000;
+  for (int i = 0; i < kRows; ++i) {
+    const int row = list.AppendRow();
+    ASSERT_EQ(row, i);
+    list.SetCell(row, 0, std::to_string(10000 + i));
+    list.SetCell(row, 3, "条件" + std::to_string(i));
+  }
+  EXPECT_EQ(list.RowCount(), kRows) << "appended rows count at once";
+  EXPECT_EQ(list.Cell(kRows - 1, 0), std::to_string(10000 + kRows - 1));
+  ASSERT_TRUE(WaitFor([&] { return view->model()->rowCount() == kRows; }));
+  EXPECT_EQ(view->model()->index(kRows - 1, 3).data().toString().toStdString(),
+            "条件" + std::to_string(kRows - 1));
+  EXPECT_EQ(view->model()->headerData(3, Qt::Horizontal).toString().toStdString(), "加我要求");
+  EXPECT_EQ(view->header()->sectionSize(0), 85);
+
+  list.Clear();
+  EXPECT_EQ(list.RowCount(), 0);
+  EXPECT_EQ(view->model()->rowCount(), 0);
+  EXPECT_EQ(list.Cell(0, 0), "");
+}
+
+TEST_F(ControlsTest, ReportListRightClickWithAndWithoutASelectedRow) {
+  ReportList& list = window->Get<ReportList>("超级列表框1");
+  auto* view = WidgetNamed<QTreeView>("超级列表框1");
+  for (const char* qq : {"10001", "10002"}) list.SetCell(list.AppendRow(), 0, qq);
+  ASSERT_TRUE(WaitFor([&] { return view->model()->rowCount() == 2; }));
+
+  QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(150, 200));
+  EXPECT_EQ(rightClicks, 1) << "below the rows, nothing selected";
+  EXPECT_EQ(list.SelectedRow(), -1);
+
+  const QRect second = view->visualRect(view->model()->index(1, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(list.SelectedRow(), 1);
+  EXPECT_EQ(rightClicks, 1) << "the left button raises no right click";
+  QTest::mouseClick(view->viewport(), Qt::RightButton, {}, second.center());
+  EXPECT_EQ(rightClicks, 2);
+  EXPECT_EQ(list.SelectedRow(), 1);
+}
+
+TEST_F(ControlsTest, EditBoxTakesAtMostItsLengthInCharacters) {
+  auto* edit = WidgetNamed<QLineEdit>("编辑框1");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->maxLength(), 15);
+  edit->setFocus();
+  for (QChar typed : QString::fromUtf8("一二三四五六七八九十一二三四五六七")) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(typed));
+    QApplication::sendEvent(edit, &press);
+  }
+  EXPECT_EQ(edit->text().size(), 15);
+  EXPECT_EQ(window->Any("编辑框1").Text(), "一二三四五六七八九十一二三四五");
+}
+
+}  // namespace
+}  // namespace vel::friendstest
