@@ -10,6 +10,11 @@
 namespace vel::qt {
 namespace {
 
+// Qt holds at most this much of the body for the program to read, so that a
+// busy event loop slows the transfer down rather than filling the memory.
+constexpr qint64 kReplyBufferBytes = qint64{4} << 20;
+constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
+
 bool IsWebAddress(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   return url.isValid() && !url.host().isEmpty() &&
@@ -52,6 +57,7 @@ bool QtDownloader::Start(const DownloadRequest& request) {
   if (!IsWebAddress(url) || !partial_.Open(paths::ToNative(request.target))) return false;
 
   reply_ = network_->get(MakeRequest(url, stallTimeoutMs_));
+  reply_->setReadBufferSize(kReplyBufferBytes);
   QObject::connect(reply_, &QNetworkReply::metaDataChanged, eventContext_, [this] { OnHeaders(); });
   QObject::connect(reply_, &QNetworkReply::readyRead, eventContext_, [this] { OnData(); });
   QObject::connect(reply_, &QNetworkReply::finished, eventContext_, [this] { OnFinished(); });
@@ -82,11 +88,15 @@ void QtDownloader::OnData() {
   if (!reply_) return;
   OnHeaders();
   if (!reply_) return;
-  const QByteArray data = reply_->readAll();
-  if (!headersChecked_) return;  // the body of an answer that is not the download
-  if (!partial_.Write(data.constData(), static_cast<std::size_t>(data.size()))) return Fail();
-  received_ += data.size();
-  if (expected_ >= 0 && received_ > expected_) Fail();
+  chunk_.resize(kChunkBytes);
+  for (;;) {
+    const qint64 got = reply_->read(chunk_.data(), static_cast<qint64>(chunk_.size()));
+    if (got <= 0) return;
+    if (!headersChecked_) continue;  // the body of an answer that is not the download
+    if (!partial_.Write(chunk_.data(), static_cast<std::size_t>(got))) return Fail();
+    received_ += got;
+    if (expected_ >= 0 && received_ > expected_) return Fail();
+  }
 }
 
 void QtDownloader::OnFinished() {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/partial_file.h"
 #include "runtime/runtime_services.h"
@@ -58,6 +59,7 @@ class QtDownloader : public Downloader {
   std::shared_ptr<bool> alive_;  // false once the downloader is gone
   QPointer<QNetworkReply> reply_;
   files::PartialFile partial_;
+  std::vector<char> chunk_;  // what one read of the body takes
   DownloadCallback callback_;
   std::uint64_t generation_ = 0;  // events of an earlier download are dropped
   std::int64_t expected_ = -1;    // the Content-Length; -1 when none was sent
