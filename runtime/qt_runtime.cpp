@@ -22,6 +22,7 @@
 #include "runtime/path_mapping.h"
 #include "runtime/picture_capture.h"
 #include "runtime/process_info.h"
+#include "runtime/program_file.h"
 #include "runtime/qt_downloader.h"
 #include "runtime/record_table_sqlcipher.h"
 #include "runtime/registry_store.h"
@@ -176,6 +177,14 @@ bool QtRuntime::MakeDirectory(const std::string& path) {
   std::error_code error;
   fs::create_directories(Native(path), error);
   return !error && fs::is_directory(Native(path), error);
+}
+
+bool QtRuntime::ExchangeFiles(const std::string& first, const std::string& second) {
+  return files::Exchange(Native(first), Native(second));
+}
+
+bool QtRuntime::MakeExecutable(const std::string& path) {
+  return files::MakeExecutable(Native(path));
 }
 
 std::string QtRuntime::ReadIni(const std::string& path, const std::string& section,

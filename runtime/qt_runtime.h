@@ -38,6 +38,8 @@ class QtRuntime : public Runtime, public EventSink, public IdSource {
   bool MoveFile(const std::string& from, const std::string& to) override;
   bool FileExists(const std::string& path) override;
   bool MakeDirectory(const std::string& path) override;
+  bool ExchangeFiles(const std::string& first, const std::string& second) override;
+  bool MakeExecutable(const std::string& path) override;
   std::string ReadIni(const std::string& path, const std::string& section,
                       const std::string& key) override;
   bool WriteIni(const std::string& path, const std::string& section, const std::string& key,

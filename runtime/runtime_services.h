@@ -481,6 +481,12 @@ class Runtime {
   virtual bool MoveFile(const std::string& from, const std::string& to) = 0;
   virtual bool FileExists(const std::string& path) = 0;
   virtual bool MakeDirectory(const std::string& path) = 0;
+  // Two existing files trade names in one step: at every moment each name
+  // holds one of the two, whole. False, both left as they were, when either
+  // is missing or the file system cannot.
+  virtual bool ExchangeFiles(const std::string& first, const std::string& second) = 0;
+  // Lets the file be started as a program (its run bits, where files have them).
+  virtual bool MakeExecutable(const std::string& path) = 0;
 
   // INI profile, with the rules of the Windows profile functions; the file is GBK.
   virtual std::string ReadIni(const std::string& path, const std::string& section,

@@ -1,5 +1,7 @@
 #include "tests/support/fake_file_system.h"
 
+#include <utility>
+
 namespace vel {
 
 namespace {
@@ -41,12 +43,14 @@ bool FakeFileSystem::Write(std::string_view path, std::string_view bytes) {
   std::string normalised = NormalizeFakePath(path);
   if (normalised.empty() || IsReadOnly(normalised) || IsDirectory(normalised)) return false;
   files_[normalised] = std::string(bytes);
+  executable_.erase(normalised);
   return true;
 }
 
 bool FakeFileSystem::Delete(std::string_view path) {
   std::string normalised = NormalizeFakePath(path);
   if (IsReadOnly(normalised)) return false;
+  executable_.erase(normalised);
   return files_.erase(normalised) == 1;
 }
 
@@ -57,7 +61,32 @@ bool FakeFileSystem::Move(std::string_view from, std::string_view to) {
   if (IsReadOnly(source) || IsReadOnly(target)) return false;
   files_[target] = std::move(files_[source]);
   files_.erase(source);
+  if (executable_.erase(source) == 1) executable_.insert(target);
   return true;
+}
+
+bool FakeFileSystem::Exchange(std::string_view first, std::string_view second) {
+  std::string a = NormalizeFakePath(first);
+  std::string b = NormalizeFakePath(second);
+  if (!IsFile(a) || !IsFile(b) || IsReadOnly(a) || IsReadOnly(b)) return false;
+  std::swap(files_[a], files_[b]);
+  const bool aRuns = executable_.count(a) == 1, bRuns = executable_.count(b) == 1;
+  executable_.erase(a);
+  executable_.erase(b);
+  if (aRuns) executable_.insert(b);
+  if (bRuns) executable_.insert(a);
+  return true;
+}
+
+bool FakeFileSystem::SetExecutable(std::string_view path) {
+  std::string normalised = NormalizeFakePath(path);
+  if (!IsFile(normalised) || IsReadOnly(normalised)) return false;
+  executable_.insert(normalised);
+  return true;
+}
+
+bool FakeFileSystem::IsExecutable(std::string_view path) const {
+  return executable_.count(NormalizeFakePath(path)) == 1;
 }
 
 bool FakeFileSystem::Exists(std::string_view path) const {

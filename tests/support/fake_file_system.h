@@ -28,11 +28,20 @@ class FakeFileSystem {
   bool Delete(std::string_view path);
   // Fails when the source is missing or the target exists, like a rename.
   bool Move(std::string_view from, std::string_view to);
+  // Two files trade names, run marks included; fails when either is missing
+  // or read-only.
+  bool Exchange(std::string_view first, std::string_view second);
   // True for files and directories.
   bool Exists(std::string_view path) const;
   bool IsDirectory(std::string_view path) const;
   // Makes the directory and its parents; true when it exists afterwards.
   bool MakeDirectory(std::string_view path);
+
+  // The run mark of a file: set by SetExecutable, kept by Move and Exchange,
+  // gone when the file is written anew or deleted. Fails on a missing or
+  // read-only file.
+  bool SetExecutable(std::string_view path);
+  bool IsExecutable(std::string_view path) const;
 
   void SetReadOnly(std::string_view path, bool readOnly = true);
   bool IsReadOnly(std::string_view path) const;
@@ -46,6 +55,7 @@ class FakeFileSystem {
   std::map<std::string, std::string> files_;
   std::set<std::string> directories_;
   std::set<std::string> readOnly_;
+  std::set<std::string> executable_;
 };
 
 }  // namespace vel

@@ -158,6 +158,10 @@ class FakeRuntime : public Runtime {
   bool MoveFile(const std::string& from, const std::string& to) override;
   bool FileExists(const std::string& path) override;
   bool MakeDirectory(const std::string& path) override;
+  bool ExchangeFiles(const std::string& first, const std::string& second) override {
+    return files.Exchange(first, second);
+  }
+  bool MakeExecutable(const std::string& path) override { return files.SetExecutable(path); }
 
   std::string ReadIni(const std::string& path, const std::string& section,
                       const std::string& key) override;

@@ -5,6 +5,7 @@ namespace vel {
 bool FakeDownloader::Start(const DownloadRequest& request) {
   requests.push_back(request);
   cancelled = false;
+  if (onStart) onStart(request);
   return startResult;
 }
 

@@ -27,6 +27,7 @@ class FakeDownloader : public Downloader {
   std::int64_t receivedBytes = 0;
   bool startResult = true;
   bool cancelled = false;
+  std::function<void(const DownloadRequest&)> onStart;  // runs as a download starts
 };
 
 // Rows of named text fields.
