@@ -29,17 +29,20 @@ void ServeGeneratedFiles(HttpSite& http, const fs::path& root) {
   }
 }
 
+// The file is read at each request, so that it can change between requests.
+void ServeFileAs(HttpSite& http, const std::string& requestPath, const fs::path& file) {
+  http.Produce(requestPath, [file]() -> std::optional<FileReply> {
+    if (std::optional<FileReply> reply = FileAnswer(file)) return reply;
+    return FileReply{404, "text/plain; charset=utf-8", "404 Not Found\n"};
+  });
+}
+
 }  // namespace
 
 void ServeExtras(HttpSite& http, const SiteOptions& options) {
   if (!options.generatedRoot.empty()) ServeGeneratedFiles(http, options.generatedRoot);
-  if (!options.wgFile.empty()) {
-    const fs::path file = options.wgFile;
-    http.Produce("/wg/wg.txt", [file]() -> std::optional<FileReply> {
-      if (std::optional<FileReply> reply = FileAnswer(file)) return reply;
-      return FileReply{404, "text/plain; charset=utf-8", "404 Not Found\n"};
-    });
-  }
+  if (!options.wgFile.empty()) ServeFileAs(http, "/wg/wg.txt", options.wgFile);
+  if (!options.velExeFile.empty()) ServeFileAs(http, "/wg/vel.exe", options.velExeFile);
 }
 
 }  // namespace velsite

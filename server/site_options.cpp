@@ -42,6 +42,9 @@ std::string Apply(std::string_view name, const std::string& value, SiteOptions& 
   } else if (name == "--wg-file") {
     if (value.empty()) return "--wg-file needs a file";
     options.wgFile = value;
+  } else if (name == "--vel-exe") {
+    if (value.empty()) return "--vel-exe needs a file";
+    options.velExeFile = value;
   } else if (name == "--generated") {
     if (value.empty()) return "--generated needs a directory";
     options.generatedRoot = value;
@@ -89,7 +92,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
 std::string UsageText() {
   return "usage: velsite [--root DIR] [--http-port N] [--bind ADDR] [--data DIR]\n"
          "               [--registration-port N] [--registration-timeout-ms N]\n"
-         "               [--wg-file FILE] [--generated DIR]\n"
+         "               [--wg-file FILE] [--vel-exe FILE] [--generated DIR]\n"
          "       velsite review [--root DIR] [--data DIR] list|approve QQ|reject QQ|publish\n"
          "  --root DIR       directory to serve (default: the demo site of the source tree)\n"
          "  --http-port N    HTTP port, 0 for any free port (default: 8829)\n"
@@ -101,6 +104,7 @@ std::string UsageText() {
          "  --registration-timeout-ms N  how long a client may take to send its request\n"
          "                               (default: 10000)\n"
          "  --wg-file FILE   serve FILE as /wg/wg.txt, e.g. a variant of the server file\n"
+         "  --vel-exe FILE   serve FILE as /wg/vel.exe, the published main program\n"
          "  --generated DIR  files made at build time, served under their path below DIR\n"
          "                   (default: the demo plug-in archives of the build)\n";
 }

@@ -22,6 +22,8 @@ struct SiteOptions {
   std::string dataDirectory;
   // A file served as "/wg/wg.txt" instead of the root's; empty: the root's.
   std::string wgFile;
+  // A file served as "/wg/vel.exe", the published main program; empty: the root's.
+  std::string velExeFile;
   // Files made at build time (the demo plug-in archives), served under their
   // path below this directory; empty: the build's own.
   std::string generatedRoot;
