@@ -27,7 +27,8 @@ ExchangeResult Exchange(XHandoffClient& x, xcb_window_t window, xcb_atom_t type,
     }
     const Clock::duration left = deadline - Clock::now();
     if (left <= Clock::duration::zero()) break;
-    const Clock::duration wait = result.acknowledged ? left : std::min(left, Clock::duration(kAckPollStep));
+    const Clock::duration wait =
+        result.acknowledged ? left : std::min(left, Clock::duration(kAckPollStep));
     result.handled = x.PollPingAnswer(wait);
   }
   // The receiver writes the byte before it answers the ping.
