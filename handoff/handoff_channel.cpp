@@ -32,8 +32,7 @@ std::optional<std::string> FetchPayload(Runtime& rt, std::uint64_t descriptor,
   return memory->Read(header->payloadAddress, static_cast<std::size_t>(header->payloadLength));
 }
 
-void ReceiveOnChannel(Program& p, std::size_t channel, std::uint64_t wParam,
-                      std::uint64_t lParam) {
+void ReceiveOnChannel(Program& p, std::size_t channel, std::uint64_t wParam, std::uint64_t lParam) {
   std::optional<std::string> payload = FetchPayload(p.rt, wParam, lParam);
   if (!payload) return;
   HandoffChannelTable& table = p.HandoffRegistry;
@@ -46,10 +45,10 @@ void ReceiveOnChannel(Program& p, std::size_t channel, std::uint64_t wParam,
 void SubclassMainWindow(Program& p) {
   Window& window = *p.mainWindow;
   p.mainWindowHandle = window.NativeHandle();
-  p.rt.SubclassWindow(window, [&p](std::uint32_t message, std::uint64_t wParam,
-                                   std::uint64_t lParam) {
-    HandoffWindowProc(p, message, wParam, lParam);
-  });
+  p.rt.SubclassWindow(window,
+                      [&p](std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam) {
+                        HandoffWindowProc(p, message, wParam, lParam);
+                      });
 }
 
 bool RegisterHandoffChannel(Program& p, const std::string& name, HandoffCallback callback) {

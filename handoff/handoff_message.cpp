@@ -28,7 +28,8 @@ std::optional<SenderDescriptor> ParseSenderDescriptor(std::uint64_t descriptor) 
   const std::size_t k = static_cast<std::size_t>(text[0] - '0');
   if (k < 1 || text.size() <= 1 + k) return std::nullopt;
   const std::optional<std::uint64_t> processId = DecimalValue(std::string_view(text).substr(1, k));
-  const std::optional<std::uint64_t> headerLength = DecimalValue(std::string_view(text).substr(1 + k));
+  const std::optional<std::uint64_t> headerLength =
+      DecimalValue(std::string_view(text).substr(1 + k));
   if (!processId || !headerLength || *processId == 0 || *headerLength == 0 ||
       *headerLength > kMaxHandoffHeaderLength) {
     return std::nullopt;

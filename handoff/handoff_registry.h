@@ -15,10 +15,10 @@ struct Program;
 using HandoffCallback = void (*)(Program&);
 
 struct HandoffChannelTable {
-  std::vector<std::string> names;             // UTF-8; unique by exact comparison
-  std::vector<std::uint32_t> messageIds;      // never 0, unique
-  std::vector<HandoffCallback> callbacks;     // unique
-  std::vector<std::string> data;              // the last payload of each channel, as received
+  std::vector<std::string> names;          // UTF-8; unique by exact comparison
+  std::vector<std::uint32_t> messageIds;   // never 0, unique
+  std::vector<HandoffCallback> callbacks;  // unique
+  std::vector<std::string> data;           // the last payload of each channel, as received
 
   bool operator==(const HandoffChannelTable&) const = default;
 };

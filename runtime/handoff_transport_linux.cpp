@@ -1,5 +1,6 @@
 #include "runtime/handoff_transport_linux.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <signal.h>
 #include <sys/uio.h>
 #include <xcb/xcb.h>
@@ -7,7 +8,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>

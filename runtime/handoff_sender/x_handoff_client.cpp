@@ -143,9 +143,8 @@ bool XHandoffClient::SendPing(xcb_window_t window) {
 bool XHandoffClient::IsPingAnswer(const xcb_generic_event_t* event) const {
   if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
   const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
-  return message->format == 32 && message->type == protocols_ &&
-         message->data.data32[0] == ping_ && message->data.data32[1] == pingStamp_ &&
-         message->data.data32[2] == pingedWindow_;
+  return message->format == 32 && message->type == protocols_ && message->data.data32[0] == ping_ &&
+         message->data.data32[1] == pingStamp_ && message->data.data32[2] == pingedWindow_;
 }
 
 bool XHandoffClient::PollPingAnswer(Clock::duration wait) {

@@ -7,12 +7,13 @@
 // has returned; the fake records that in handedOnMessages
 // (DeliverWindowMessage), so a test sees what was handed on, with which
 // parameters, and what had happened by then.
+#include "handoff/handoff_channel.h"
+
 #include <gtest/gtest.h>
 
 #include "browser/main_window_form.h"
 #include "browser/main_window_startup.h"
 #include "browser/start_program.h"
-#include "handoff/handoff_channel.h"
 #include "tests/support/fake_runtime.h"
 
 namespace vel {
@@ -95,7 +96,8 @@ TEST_F(HandoffChannelTest, StartUpSubclassesMainWindowAndRegistersTheTitleChanne
   const HandoffChannelTable& table = program.HandoffRegistry;
   EXPECT_EQ(table.names, std::vector<std::string>{kMainWindowTitle});
   EXPECT_EQ(table.callbacks, std::vector<HandoffCallback>{&ReceiveHandOff});
-  EXPECT_EQ(table.messageIds, std::vector<std::uint32_t>{runtime.RegisterWindowMessage(kMainWindowTitle)});
+  EXPECT_EQ(table.messageIds,
+            std::vector<std::uint32_t>{runtime.RegisterWindowMessage(kMainWindowTitle)});
   EXPECT_EQ(table.data, std::vector<std::string>{""});
   EXPECT_EQ(ChannelData(), "");
 }

@@ -60,11 +60,16 @@ std::optional<Options> Parse(int argc, char** argv) {
   options.address = argv[2];
   for (int i = 3; i + 1 < argc; i += 2) {
     const std::string name = argv[i], value = argv[i + 1];
-    if (name == "--descriptor") options.descriptor = value;
-    else if (name == "--header") options.header = value;
-    else if (name == "--pid" && Number(value)) options.pid = static_cast<std::int64_t>(*Number(value));
-    else if (name == "--repeat" && Number(value)) options.repeat = static_cast<long>(*Number(value));
-    else return std::nullopt;
+    if (name == "--descriptor")
+      options.descriptor = value;
+    else if (name == "--header")
+      options.header = value;
+    else if (name == "--pid" && Number(value))
+      options.pid = static_cast<std::int64_t>(*Number(value));
+    else if (name == "--repeat" && Number(value))
+      options.repeat = static_cast<long>(*Number(value));
+    else
+      return std::nullopt;
   }
   if ((argc - 3) % 2 != 0) return std::nullopt;
   return options;
@@ -74,7 +79,8 @@ std::optional<Options> Parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const std::optional<Options> options = Parse(argc, argv);
-  if (!options) return Fail("usage: TITLE ADDRESS [--descriptor T] [--header T] [--pid N] [--repeat N]");
+  if (!options)
+    return Fail("usage: TITLE ADDRESS [--descriptor T] [--header T] [--pid N] [--repeat N]");
   const std::optional<std::string> gbkTitle = Utf8ToGbkExactly(options->title);
   const std::optional<std::string> payload = Utf8ToGbkExactly(options->address);
   if (!gbkTitle || !payload) return Fail("title and address must be GBK-writable UTF-8");

@@ -96,10 +96,10 @@ class HandoffTransportTest : public ::testing::Test {
     form.rect = {50, 50, 320, 200};
     window = &runtime->LoadStartWindow(form);
     QCoreApplication::instance()->installNativeEventFilter(&later);
-    ASSERT_TRUE(runtime->SubclassWindow(*window, [](std::uint32_t m, std::uint64_t w,
-                                                    std::uint64_t l) {
-      calls.push_back({m, w, l, later.types.size()});
-    }));
+    ASSERT_TRUE(
+        runtime->SubclassWindow(*window, [](std::uint32_t m, std::uint64_t w, std::uint64_t l) {
+          calls.push_back({m, w, l, later.types.size()});
+        }));
   }
   static void TearDownTestSuite() {
     QCoreApplication::instance()->removeNativeEventFilter(&later);
