@@ -20,6 +20,13 @@ def click_at(node, button=1):
     subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", str(button)], check=True)
 
 
+def shown_windows():
+    """How many windows of the program are mapped; a pop-up menu adds one."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "vel"],
+                           capture_output=True, text=True)
+    return len(found.stdout.split())
+
+
 def review(site, data, *action):
     return subprocess.run(
         [os.path.join(e2e.BIN_DIR, "velsite"), "review", "--root", site.root, "--data", data,
@@ -40,6 +47,10 @@ class FriendDirectoryTest(unittest.TestCase):
         self.product.close()
         self.site.stop()
 
+    def program_log(self):
+        with open(os.path.join(self.product.scratch, "program.log"), errors="replace") as log:
+            return "".join(line for line in log.readlines()[-30:] if not line.startswith(" "))
+
     def cells(self, app, name):
         return [node for node in e2e.find_all(app, name) if node.getRoleName() != "label"]
 
@@ -47,7 +58,10 @@ class FriendDirectoryTest(unittest.TestCase):
         process = self.product.start(self.site.address, ["about:blank"],
                                      VEL_REGISTRATION=self.registration,
                                      VEL_DIALOG_ANSWERS="ok")
-        app = e2e.application_of(process)
+        try:
+            app = e2e.application_of(process)
+        except AssertionError as error:
+            raise AssertionError("%s\n%s" % (error, self.program_log())) from None
         self.assertIsNotNone(app)
         self.assertIsNotNone(e2e.main_window(app))
         refresh = e2e.find_one(app, "刷新", "label")
@@ -59,7 +73,10 @@ class FriendDirectoryTest(unittest.TestCase):
 
         # The pop-up menu is not on the accessibility bus (Qt leaves pop-ups
         # out): its last item, "申请加入", is chosen with the keyboard.
+        windows = shown_windows()
         click_at(e2e.find_one(app, "10001"), button=3)
+        self.assertTrue(e2e.wait_until(lambda: shown_windows() > windows, 20),
+                        "右键菜单 did not pop up")
         subprocess.run(["xdotool", "key", "--delay", "100", "Up", "Return"], check=True)
         form = e2e.find_one(app, "申请加入:", timeout=20)
         for name, text in (("编辑框1", QQ), ("编辑框2", QQ), ("编辑框3", "66"), ("编辑框4", "55"),
