@@ -1,10 +1,9 @@
 // The launcher's calls on Windows, all in their ANSI forms: paths are bytes
 // of the ANSI code page, as GetModuleFileNameA gives them.
-#include <windows.h>
-
 #include <string>
 
 #include "launcher/launcher_platform.h"
+#include "runtime/win32_api.h"
 
 namespace vel::launcher {
 namespace {

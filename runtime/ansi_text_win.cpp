@@ -1,8 +1,8 @@
 #include "runtime/ansi_text_win.h"
 
-#include <windows.h>
-
 #include <climits>
+
+#include "runtime/win32_api.h"
 
 namespace vel::win {
 namespace {

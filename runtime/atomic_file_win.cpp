@@ -4,13 +4,12 @@
 // MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), which
 // replaces the target in one step; the new file takes its security from its
 // folder, as any new file there would.
-#include <windows.h>
-
 #include <atomic>
 #include <string>
 
 #include "runtime/ansi_text_win.h"
 #include "runtime/atomic_file.h"
+#include "runtime/win32_api.h"
 
 namespace vel::files {
 namespace {

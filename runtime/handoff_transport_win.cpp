@@ -1,13 +1,12 @@
 #include "runtime/handoff_transport_win.h"
 
-#include <windows.h>
-
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
 
 #include "runtime/ansi_text_win.h"
+#include "runtime/win32_api.h"
 
 namespace vel::win {
 namespace {
@@ -45,8 +44,7 @@ SubclassTable& Subclasses() {
   return table;
 }
 
-LRESULT CALLBACK HandoffWindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                        LPARAM lParam) {
+LRESULT CALLBACK HandoffWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const std::shared_ptr<Subclass> subclass = Subclasses().Find(window);
   if (subclass == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   subclass->procedure(message, static_cast<std::uint64_t>(wParam),
@@ -114,8 +112,8 @@ bool SubclassHandoffWindow(std::uint64_t windowHandle, WindowProcedure procedure
   subclass->previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
   if (subclass->previous == nullptr || !Subclasses().Add(window, subclass)) return false;
   SetLastError(0);
-  const LONG_PTR replaced = SetWindowLongPtrA(
-      window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HandoffWindowProcedure));
+  const LONG_PTR replaced =
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HandoffWindowProcedure));
   if (replaced == 0 && GetLastError() != 0) {
     Subclasses().Remove(window);
     return false;
@@ -126,9 +124,8 @@ bool SubclassHandoffWindow(std::uint64_t windowHandle, WindowProcedure procedure
 
 std::unique_ptr<ProcessMemory> OpenProcessMemory(std::int64_t processId) {
   if (processId <= 0 || processId > static_cast<std::int64_t>(UINT32_MAX)) return nullptr;
-  const HANDLE process =
-      OpenProcess(PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION, FALSE,
-                  static_cast<DWORD>(processId));
+  const HANDLE process = OpenProcess(PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION,
+                                     FALSE, static_cast<DWORD>(processId));
   if (process == nullptr) return nullptr;
   return std::make_unique<OpenedProcess>(process);
 }

@@ -1,10 +1,9 @@
 #include "runtime/process_start_win.h"
 
-#include <windows.h>
-
 #include <optional>
 
 #include "runtime/ansi_text_win.h"
+#include "runtime/win32_api.h"
 
 namespace vel::win {
 

@@ -1,12 +1,11 @@
 // Windows has no step that swaps two files' names, so Exchange always says
 // no and leaves both files as they were; a program there runs by its name's
 // extension, so there are no run bits to set.
-#include <windows.h>
-
 #include <optional>
 
 #include "runtime/ansi_text_win.h"
 #include "runtime/program_file.h"
+#include "runtime/win32_api.h"
 
 namespace vel::files {
 

@@ -1,14 +1,13 @@
 // The registry store on Windows is the registry itself, reached through the
 // ANSI functions: names and values are converted between UTF-8 and the ANSI
 // code page, and text that the code page cannot hold is refused.
-#include <windows.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "runtime/ansi_text_win.h"
 #include "runtime/registry_store.h"
+#include "runtime/win32_api.h"
 
 namespace vel::registry {
 namespace {
@@ -130,8 +129,7 @@ bool KeyExists(const std::string& key) {
   const std::optional<KeyPath> path = SplitKey(key);
   if (!path) return false;
   OpenKey open;
-  return RegOpenKeyExA(path->root, path->subKey.c_str(), 0, KEY_READ, open.Out()) ==
-         ERROR_SUCCESS;
+  return RegOpenKeyExA(path->root, path->subKey.c_str(), 0, KEY_READ, open.Out()) == ERROR_SUCCESS;
 }
 
 }  // namespace vel::registry

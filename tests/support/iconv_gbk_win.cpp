@@ -1,12 +1,11 @@
 // The same conversions on Windows, through code page 936 (GBK):
 // WideCharToMultiByte and MultiByteToWideChar instead of iconv, with the
 // same rules for what does not convert.
-#include <windows.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/win32_api.h"
 #include "tests/support/iconv_gbk.h"
 
 namespace vel {
@@ -97,8 +96,8 @@ std::string IconvToGbk(std::string_view utf8) {
   }
   if (wide.empty()) return {};
   const int size = static_cast<int>(wide.size());
-  const int length = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
-                                         0, "?", nullptr);
+  const int length =
+      WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, "?", nullptr);
   std::string gbk(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), size, gbk.data(), length, "?",
                       nullptr);
