@@ -110,7 +110,7 @@ void AddToolPanel(Program& p, std::vector<ControlDef>& c) {
   c.push_back(show);
 }
 
-void AddHiddenControls(Program& p, std::vector<ControlDef>& c) {
+void AddHiddenControls(std::vector<ControlDef>& c) {
   c.push_back(Make("编辑框1", ControlKind::EditBox, {568, 576, 32, 24}, "", false));
   c.push_back(Make("编辑框2", ControlKind::EditBox, {568, 608, 32, 24}, "", false));
   c.push_back(Make("编辑框3", ControlKind::EditBox, {568, 640, 32, 24}, "", false));
@@ -121,7 +121,6 @@ void AddHiddenControls(Program& p, std::vector<ControlDef>& c) {
   c.push_back(Make("打开网站", ControlKind::Button, {488, 640, 32, 24}, "", false));
   c.push_back(Make("超文本浏览框1", ControlKind::HtmlView, {488, 576, 72, 56}, "", false));
   c.push_back(Make("WebBrowser2", ControlKind::WebBrowser, {0, 96, 120, 80}, "", false));
-  (void)p;
 }
 
 std::vector<MenuDef> Menus(Program& p) {
@@ -136,7 +135,6 @@ std::vector<MenuDef> Menus(Program& p) {
                    {"QQ空间", "QQ空间", [&p] { OpenSelectedSpace(p); }},
                    {"", "-", {}},
                    {"申请加入", "申请加入", [&p] { OpenRegistrationWindow(p); }}}};
-  (void)p;
   return {file, context};
 }
 
@@ -148,7 +146,7 @@ FormDef MainWindowForm(Program& p) {
   form.rect = {50, 50, 593, 402};
   AddNavigationControls(p, form.controls);
   AddToolPanel(p, form.controls);
-  AddHiddenControls(p, form.controls);
+  AddHiddenControls(form.controls);
   form.menus = Menus(p);
   form.events.created = [&p] { OnMainWindowCreated(p); };
   form.events.resized = [&p] { LayOutMainWindow(p); };

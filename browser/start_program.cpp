@@ -16,6 +16,8 @@ void InitGlobals(Program& p) {
 void ReleaseGlobals(Program& p) {
   p.BrowserList.clear();
   p.FriendListUrl.clear();
+  p.HandoffRegistry = HandoffChannelTable{};
+  p.FriendTable.reset();
   ReleaseDownloadMechanism(p.download);
 }
 
