@@ -20,46 +20,47 @@ std::string TextOf(HWND window) {
   return Narrow(text);
 }
 
+struct DialogSearch {
+  DWORD processId;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectDialog(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<DialogSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search.processId && IsWindowVisible(window) && ClassOf(window) == kDialogClass) {
+    search.found.push_back(window);
+  }
+  return TRUE;
+}
+
 // The visible dialogs of one process.
 std::vector<HWND> DialogsOf(DWORD processId) {
-  struct Search {
-    DWORD processId;
-    std::vector<HWND> found;
-  } search{processId, {}};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s.processId && IsWindowVisible(window) && ClassOf(window) == kDialogClass) {
-          s.found.push_back(window);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  DialogSearch search{processId, {}};
+  EnumWindows(&CollectDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+BOOL CALLBACK ReadControl(HWND child, LPARAM data) {
+  auto& seen = *reinterpret_cast<MessageBoxSeen*>(data);
+  if (!IsWindowVisible(child)) return TRUE;
+  const std::wstring kind = ClassOf(child);
+  const bool isStatic = _wcsicmp(kind.c_str(), L"Static") == 0;
+  if (_wcsicmp(kind.c_str(), L"Button") == 0) {
+    ++seen.buttons;
+  } else if (isStatic && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+    seen.icon = true;
+  } else if (isStatic && !TextOf(child).empty()) {
+    seen.texts.push_back(TextOf(child));
+  }
+  return TRUE;
 }
 
 MessageBoxSeen Read(HWND box) {
   MessageBoxSeen seen;
   seen.title = TextOf(box);
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<MessageBoxSeen*>(data);
-        if (!IsWindowVisible(child)) return TRUE;
-        const std::wstring kind = ClassOf(child);
-        const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
-        if (_wcsicmp(kind.c_str(), L"Button") == 0) {
-          ++s.buttons;
-        } else if (_wcsicmp(kind.c_str(), L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON) {
-          s.icon = true;
-        } else if (_wcsicmp(kind.c_str(), L"Static") == 0 && !TextOf(child).empty()) {
-          s.texts.push_back(TextOf(child));
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&seen));
+  EnumChildWindows(box, &ReadControl, reinterpret_cast<LPARAM>(&seen));
   return seen;
 }
 
