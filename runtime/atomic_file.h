@@ -1,4 +1,6 @@
-// Whole-file reads and atomic whole-file writes on native paths.
+// Whole-file reads and atomic whole-file writes on native paths (UTF-8 on
+// Windows, atomic_file_win.cpp, where a new file's security comes from its
+// folder rather than from permission bits).
 #pragma once
 
 #include <optional>

@@ -1,5 +1,7 @@
 // What putting a program in place takes beyond reading and writing files:
 // two files that trade places in one step, and a file that may be run.
+// Windows has no such step: there Exchange always gives false
+// (program_file_win.cpp).
 #pragma once
 
 #include <string>

@@ -12,6 +12,9 @@
 // backslash and a double quote are escaped with a backslash. Lines the store
 // does not understand are ignored on reading and kept as they are when the
 // file is rewritten; every write replaces the file atomically.
+//
+// On Windows (registry_store_win.cpp) the same functions use the registry
+// itself through its ANSI functions, and StorePath() is empty.
 #pragma once
 
 #include <optional>
