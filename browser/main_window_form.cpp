@@ -12,11 +12,7 @@ namespace {
 
 ControlDef Make(std::string name, ControlKind kind, Rect rect, std::string caption = {},
                 bool visible = true) {
-  ControlDef def;
-  def.name = std::move(name);
-  def.kind = kind;
-  def.rect = rect;
-  def.caption = std::move(caption);
+  ControlDef def = MakeControl(std::move(name), kind, rect, std::move(caption));
   def.visible = visible;
   return def;
 }

@@ -12,17 +12,8 @@ constexpr const char* kEditBoxes[] = {"编辑框1", "编辑框2", "编辑框3", 
 constexpr const char* kCommunicationFailed =
     "与服务器通信失败,可能服务器维护中，请过20分钟后尝试";
 
-ControlDef Make(std::string name, ControlKind kind, Rect rect, std::string caption = {}) {
-  ControlDef def;
-  def.name = std::move(name);
-  def.kind = kind;
-  def.rect = rect;
-  def.caption = std::move(caption);
-  return def;
-}
-
 ControlDef LimitedEditBox(std::string name, Rect rect, int maxLength) {
-  ControlDef def = Make(std::move(name), ControlKind::EditBox, rect);
+  ControlDef def = MakeControl(std::move(name), ControlKind::EditBox, rect);
   def.maxLength = maxLength;
   return def;
 }
@@ -83,20 +74,20 @@ FormDef RegistrationWindowForm(Runtime& rt) {
   form.caption = "申请加入:";
   form.rect = {50, 50, 226, 225};
   std::vector<ControlDef>& c = form.controls;
-  c.push_back(Make("标签1", ControlKind::Label, {8, 8, 58, 24}, "Q Q 号码："));
+  c.push_back(MakeControl("标签1", ControlKind::Label, {8, 8, 58, 24}, "Q Q 号码："));
   c.push_back(LimitedEditBox("编辑框1", {74, 8, 136, 24}, 15));
-  c.push_back(Make("标签5", ControlKind::Label, {8, 40, 58, 24}, "确认号码："));
+  c.push_back(MakeControl("标签5", ControlKind::Label, {8, 40, 58, 24}, "确认号码："));
   c.push_back(LimitedEditBox("编辑框2", {74, 37, 136, 24}, 15));
-  c.push_back(Make("标签2", ControlKind::Label, {8, 69, 58, 24}, "农场等级："));
+  c.push_back(MakeControl("标签2", ControlKind::Label, {8, 69, 58, 24}, "农场等级："));
   c.push_back(LimitedEditBox("编辑框3", {74, 69, 136, 24}, 3));
-  c.push_back(Make("标签3", ControlKind::Label, {8, 101, 58, 24}, "牧场等级："));
+  c.push_back(MakeControl("标签3", ControlKind::Label, {8, 101, 58, 24}, "牧场等级："));
   c.push_back(LimitedEditBox("编辑框4", {74, 104, 136, 24}, 3));
-  c.push_back(Make("标签4", ControlKind::Label, {8, 136, 58, 24}, "加我要求："));
+  c.push_back(MakeControl("标签4", ControlKind::Label, {8, 136, 58, 24}, "加我要求："));
   c.push_back(LimitedEditBox("编辑框5", {72, 136, 136, 24}, 40));
-  ControlDef submit = Make("按钮2", ControlKind::Button, {120, 168, 90, 24}, "确认提交");
+  ControlDef submit = MakeControl("按钮2", ControlKind::Button, {120, 168, 90, 24}, "确认提交");
   submit.events.click = [&rt, exchange] { SubmitRegistration(rt, *exchange); };
   c.push_back(submit);
-  ControlDef client = Make("客户1", ControlKind::TcpClient, {0, 0, 0, 0});
+  ControlDef client = MakeControl("客户1", ControlKind::TcpClient, {0, 0, 0, 0});
   client.visible = false;
   client.events.dataArrival = [&rt, exchange](const std::string& bytes) {
     OnRegistrationAnswer(rt, *exchange, bytes);

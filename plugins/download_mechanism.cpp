@@ -89,4 +89,13 @@ void StopDownload(DownloadMechanism& d) {
   if (d.Downloader) d.Downloader->Cancel();
 }
 
+std::vector<ControlDef> DownloadProgressControls(std::function<void()> onTick) {
+  ControlDef timer = MakeControl("时钟", ControlKind::Timer, {288, 16, 26, 26});
+  timer.visible = false;
+  timer.interval = 1000;
+  timer.events.tick = std::move(onTick);
+  return {MakeControl("进度条1", ControlKind::ProgressBar, {8, 8, 312, 16}),
+          MakeControl("标签1", ControlKind::Label, {136, 24, 96, 16}, "更新中..."), timer};
+}
+
 }  // namespace vel

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/runtime_services.h"
 
@@ -45,6 +46,10 @@ void DeleteScratchArchive(Runtime& rt);
 // Fills the request members that are set before each download, forgets the
 // previous download's total and starts the download in the background.
 void StartDownload(Runtime& rt, DownloadMechanism& d, DownloadJob job);
+
+// The controls both download windows show: 进度条1, 标签1 "更新中..." and the
+// 1000 ms timer 时钟 whose tick runs onTick.
+std::vector<ControlDef> DownloadProgressControls(std::function<void()> onTick);
 
 // Moves the bar: 0 while no total is known, else received / total in percent.
 void RefreshProgress(DownloadMechanism& d, ProgressBar& bar);

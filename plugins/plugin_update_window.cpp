@@ -7,15 +7,6 @@ namespace {
 
 constexpr const char* kWindowName = "PluginUpdateWindow";
 
-ControlDef Make(std::string name, ControlKind kind, Rect rect, std::string caption = {}) {
-  ControlDef def;
-  def.name = std::move(name);
-  def.kind = kind;
-  def.rect = rect;
-  def.caption = std::move(caption);
-  return def;
-}
-
 std::string SelectedPluginValue(Program& p, const char* field) {
   return p.mainWindow->Any(field).Text();
 }
@@ -34,16 +25,10 @@ FormDef PluginUpdateWindowForm(Program& p) {
   form.name = kWindowName;
   form.caption = "外挂更新";
   form.rect = {50, 50, 352, 77};
-  form.controls.push_back(Make("进度条1", ControlKind::ProgressBar, {8, 8, 312, 16}));
-  form.controls.push_back(Make("标签1", ControlKind::Label, {136, 24, 96, 16}, "更新中..."));
-  ControlDef zip = Make("ZIP压缩1", ControlKind::ZipComponent, {16, 24, 26, 26});
+  form.controls = DownloadProgressControls([&p] { RefreshPluginProgress(p); });
+  ControlDef zip = MakeControl("ZIP压缩1", ControlKind::ZipComponent, {16, 24, 26, 26});
   zip.visible = false;
-  form.controls.push_back(zip);
-  ControlDef timer = Make("时钟", ControlKind::Timer, {288, 16, 26, 26});
-  timer.visible = false;
-  timer.interval = 1000;
-  timer.events.tick = [&p] { RefreshPluginProgress(p); };
-  form.controls.push_back(timer);
+  form.controls.insert(form.controls.begin() + 2, zip);  // in the designed order, before 时钟
   form.events.created = [&p] { StartPluginDownload(p); };
   return form;
 }

@@ -113,6 +113,17 @@ struct ControlDef {
   ControlEvents events;
 };
 
+// The start of every control's definition; kind-specific fields follow.
+inline ControlDef MakeControl(std::string name, ControlKind kind, Rect rect,
+                              std::string caption = {}) {
+  ControlDef def;
+  def.name = std::move(name);
+  def.kind = kind;
+  def.rect = rect;
+  def.caption = std::move(caption);
+  return def;
+}
+
 struct MenuItemDef {
   std::string name;
   std::string caption;  // "-" is a separator line

@@ -7,11 +7,7 @@ namespace {
 
 ControlDef Make(std::string name, ControlKind kind, Rect rect, std::string caption = {},
                 std::string parent = {}) {
-  ControlDef def;
-  def.name = std::move(name);
-  def.kind = kind;
-  def.rect = rect;
-  def.caption = std::move(caption);
+  ControlDef def = MakeControl(std::move(name), kind, rect, std::move(caption));
   def.parent = std::move(parent);
   return def;
 }

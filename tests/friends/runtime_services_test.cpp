@@ -136,14 +136,6 @@ TEST_F(RecordTableTest, TablesThatCannotBeReadHaveZeroRecords) {
 
 // ---------------------------------------------------------------------------
 
-ControlDef MakeControl(std::string name, ControlKind kind, Rect rect) {
-  ControlDef def;
-  def.name = std::move(name);
-  def.kind = kind;
-  def.rect = rect;
-  return def;
-}
-
 // A window of the runtime with a TCP client, a list and an edit box, and a
 // journal of the events they raise.
 class ControlsTest : public ::testing::Test {

@@ -17,12 +17,12 @@ namespace {
 FormDef SmallForm() {
   FormDef form;
   form.rect = {50, 50, 593, 402};
-  form.controls.push_back(MakeControl("编辑框_网址", ControlKind::EditBox, {46, 39, 354, 22}));
+  form.controls.push_back(TestControl("编辑框_网址", ControlKind::EditBox, {46, 39, 354, 22}));
   form.controls.push_back(
-      MakeControl("编辑框2", ControlKind::EditBox, {568, 608, 32, 24}, "", false));
-  form.controls.push_back(MakeControl("标签14", ControlKind::Label, {352, 8, 24, 16}, "隐藏"));
-  form.controls.push_back(MakeControl("按钮_跳转", ControlKind::Button, {408, 39, 60, 24}, "跳转"));
-  ControlDef toolbar = MakeControl("工具条_操作", ControlKind::Toolbar, {0, 0, 405, 49});
+      TestControl("编辑框2", ControlKind::EditBox, {568, 608, 32, 24}, "", false));
+  form.controls.push_back(TestControl("标签14", ControlKind::Label, {352, 8, 24, 16}, "隐藏"));
+  form.controls.push_back(TestControl("按钮_跳转", ControlKind::Button, {408, 39, 60, 24}, "跳转"));
+  ControlDef toolbar = TestControl("工具条_操作", ControlKind::Toolbar, {0, 0, 405, 49});
   toolbar.toolButtons = {{"后退", "", "go-previous"},
                          {"前进", "", "go-next"},
                          {"停止", "", "process-stop"},

@@ -16,7 +16,7 @@ constexpr const char* kStrip = "高级选择夹_网页";
 FormDef StripForm(std::vector<std::string> tabs) {
   FormDef form;
   form.rect = {50, 50, 593, 402};
-  ControlDef strip = MakeControl(kStrip, ControlKind::TabStrip, {-111, 65, 551, 25});
+  ControlDef strip = TestControl(kStrip, ControlKind::TabStrip, {-111, 65, 551, 25});
   strip.font = "宋体";
   strip.items = std::move(tabs);
   form.controls.push_back(strip);

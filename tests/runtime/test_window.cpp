@@ -4,7 +4,7 @@
 
 namespace vel::qt::testing {
 
-ControlDef MakeControl(std::string name, ControlKind kind, Rect rect, std::string caption,
+ControlDef TestControl(std::string name, ControlKind kind, Rect rect, std::string caption,
                        bool visible) {
   ControlDef def;
   def.name = std::move(name);

@@ -23,7 +23,7 @@ inline void PrintTo(const RaisedEvent& event, std::ostream* out) {
        << "}";
 }
 
-ControlDef MakeControl(std::string name, ControlKind kind, Rect rect, std::string caption = {},
+ControlDef TestControl(std::string name, ControlKind kind, Rect rect, std::string caption = {},
                        bool visible = true);
 
 class TestWindow {

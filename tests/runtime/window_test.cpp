@@ -15,14 +15,14 @@ namespace {
 FormDef BrowserForm(std::function<void()>* onResize) {
   FormDef form;
   form.rect = {50, 50, 593, 402};
-  form.controls.push_back(MakeControl("分组框1", ControlKind::GroupBox, {0, 88, 584, 264}));
-  ControlDef inPanel = MakeControl("标签2", ControlKind::Label, {144, 8, 48, 24}, "打开目录");
+  form.controls.push_back(TestControl("分组框1", ControlKind::GroupBox, {0, 88, 584, 264}));
+  ControlDef inPanel = TestControl("标签2", ControlKind::Label, {144, 8, 48, 24}, "打开目录");
   inPanel.parent = "分组框1";
   form.controls.push_back(inPanel);
-  form.controls.push_back(MakeControl("标签1", ControlKind::Label, {13, 100, 32, 20}, "网址"));
+  form.controls.push_back(TestControl("标签1", ControlKind::Label, {13, 100, 32, 20}, "网址"));
   form.controls.push_back(
-      MakeControl("WebBrowser1", ControlKind::WebBrowser, {8, 96, 136, 104}, "", false));
-  form.controls.push_back(MakeControl("状态条", ControlKind::StatusBar, {0, 265, 405, 20}));
+      TestControl("WebBrowser1", ControlKind::WebBrowser, {8, 96, 136, 104}, "", false));
+  form.controls.push_back(TestControl("状态条", ControlKind::StatusBar, {0, 265, 405, 20}));
   form.menus.push_back({"文件", "文件", true, {{"设置为默认浏览器", "设置为默认浏览器", {}}}});
   form.events.resized = [onResize] {
     if (*onResize) (*onResize)();
