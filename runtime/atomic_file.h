@@ -18,6 +18,10 @@ namespace vel::files {
 // result is false.
 bool WriteAtomically(const std::string& nativePath, std::string_view bytes);
 
+// Writes all of `bytes` to an open file descriptor, going on after
+// interruptions; false on the first error. POSIX only.
+bool WriteAll(int fd, std::string_view bytes);
+
 // The whole contents of a file; nullopt when it cannot be opened or read.
 std::optional<std::string> ReadWhole(const std::string& nativePath);
 

@@ -1,5 +1,7 @@
 #include "runtime/partial_file.h"
 
+#include "runtime/atomic_file.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -39,17 +41,7 @@ bool PartialFile::Open(const std::string& target) {
 }
 
 bool PartialFile::Write(const char* data, std::size_t size) {
-  if (fd_ < 0) return false;
-  while (size > 0) {
-    const ssize_t written = ::write(fd_, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
+  return fd_ >= 0 && WriteAll(fd_, std::string_view(data, size));
 }
 
 bool PartialFile::Commit() {

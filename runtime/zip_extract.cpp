@@ -1,5 +1,7 @@
 #include "runtime/zip_extract.h"
 
+#include "runtime/atomic_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,19 +54,6 @@ class StagingFolder {
   fs::path path_;
 };
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // Copies the entry's content into fd; false when it is damaged or longer or
 // shorter than declared. An entry that inflates beyond its size stops there.
 bool CopyContent(zip_t* archive, const PlannedEntry& entry, int fd, std::vector<char>& buffer) {
@@ -77,7 +66,9 @@ bool CopyContent(zip_t* archive, const PlannedEntry& entry, int fd, std::vector<
     if (got == 0) break;
     copied += static_cast<std::uint64_t>(got);
     if (copied > entry.size) return false;
-    if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) return false;
+    if (!files::WriteAll(fd, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+      return false;
+    }
   }
   return copied == entry.size;
 }
