@@ -1,5 +1,6 @@
-// main() of the runtime tests: one QApplication for all tests of a process,
-// prepared the way the runtime's start entry prepares it for the program.
+// main() of every test executable that shows widgets or pages: one
+// QApplication for all tests of a process, prepared the way the runtime's
+// start entry prepares it for the program.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   PrepareWebEngine();
   // Qt sees only the program name: no test argument may be taken as a Qt option.
-  static char programName[] = "vel-runtime-tests";
+  static char programName[] = "vel-tests";
   static char* qtArgv[] = {programName, nullptr};
   static int qtArgc = 1;
   QApplication application(qtArgc, qtArgv);
