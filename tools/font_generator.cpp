@@ -59,13 +59,6 @@ std::string TextArt(const Picture& picture, InkPieces& pieces) {
 
 }  // namespace
 
-std::string SiteHostName(const std::string& siteAddress) {
-  const std::size_t scheme = siteAddress.find("://");
-  const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-  const std::size_t end = siteAddress.find_first_of(":/", start);
-  return siteAddress.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 void ResizeInputWidth(Runtime& rt) {
   Window& w = *rt.FindWindow(kWindowName);
   w.Get<EditBox>("编辑框1").SetWidth(w.Get<Slider>("滑块条1").Position());

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "plugins/maker_site.h"
 #include "runtime/runtime_services.h"
 #include "tools/tool_windows.h"
 
@@ -13,10 +14,6 @@ namespace vel {
 
 // A pixel is ink when its packed 0xRRGGBB colour is below this.
 inline constexpr std::uint32_t kInkThreshold = 0x7FFFFF;
-
-// The third line of the input box's first text: "可以`" and the host name
-// of the maker's site ("http://host:port" gives "host").
-std::string SiteHostName(const std::string& siteAddress);
 
 void ResizeInputWidth(Runtime& rt);
 void ResizeInputHeight(Runtime& rt);

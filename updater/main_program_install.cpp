@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "plugins/maker_site.h"
+
 namespace vel {
 namespace {
 
@@ -15,13 +17,6 @@ enum class Placement {
   Exchanged,  // the previous main program now lies under "vel.exe"
   Moved,      // there was no main program before
 };
-
-std::string SiteHostName(const std::string& siteAddress) {
-  const std::size_t scheme = siteAddress.find("://");
-  const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-  const std::size_t end = siteAddress.find_first_of(":/", start);
-  return siteAddress.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
 
 // The service reports event 4 only for a whole body; an empty file, one of
 // another size than the announced total, or one that is no program is still
