@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/launcher/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace vel::testing {
 namespace {

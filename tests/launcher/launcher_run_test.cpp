@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/launcher/child_process.h"
-#include "tests/launcher/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace vel::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 #include <random>
 
-#include "tests/launcher/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace vel::testing {
 namespace {

@@ -14,9 +14,9 @@ namespace vel::desktop {
 namespace {
 
 namespace fs = std::filesystem;
-using tooltest::ReadFile;
+using vel::testing::ReadTestFile;
 using tooltest::ScratchHome;
-using tooltest::WriteFile;
+using vel::testing::WriteTestFile;
 using tooltest::XdgMimeDefault;
 
 // A program that exists and can run, as xdg-mime wants of a handler.
@@ -42,11 +42,11 @@ class DesktopDefaultBrowserTest : public ::testing::Test {
  protected:
   DesktopDefaultBrowserTest() {
     // Another browser that the user had chosen for web pages.
-    WriteFile(home.Applications() + "/other.desktop",
+    WriteTestFile(home.Applications() + "/other.desktop",
               "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %u\n");
   }
 
-  std::string Entry() { return ReadFile(home.Applications() + "/vel.desktop"); }
+  std::string Entry() { return ReadTestFile(home.Applications() + "/vel.desktop"); }
 
   ScratchHome home;
   UserFiles files = UserFilesFromEnvironment();
@@ -64,7 +64,7 @@ TEST_F(DesktopDefaultBrowserTest, UserFilesFollowTheXdgFoldersAndFallBackToTheHo
 }
 
 TEST_F(DesktopDefaultBrowserTest, SetMakesVelTheDefaultAndRestoreGivesTheFormerDefaultsBack) {
-  WriteFile(home.MimeAppsList(), kUnrelated);
+  WriteTestFile(home.MimeAppsList(), kUnrelated);
   ASSERT_EQ(XdgMimeDefault("text/html"), "other.desktop");
 
   ASSERT_TRUE(SetDefaultBrowser(kProgram, false, files));
@@ -72,7 +72,7 @@ TEST_F(DesktopDefaultBrowserTest, SetMakesVelTheDefaultAndRestoreGivesTheFormerD
   for (const std::string& type : BrowserMimeTypes()) {
     EXPECT_EQ(XdgMimeDefault(type), "vel.desktop") << type;
   }
-  const std::string set = ReadFile(home.MimeAppsList());
+  const std::string set = ReadTestFile(home.MimeAppsList());
   EXPECT_NE(set.find("text/html=vel.desktop;other.desktop;\n"), std::string::npos);
   for (const std::string line : {"# my associations\n", "image/png=eog.desktop;\n",
                                  "[Added Associations]\nx-scheme-handler/http=other.desktop;\n"}) {
@@ -80,7 +80,7 @@ TEST_F(DesktopDefaultBrowserTest, SetMakesVelTheDefaultAndRestoreGivesTheFormerD
   }
 
   ASSERT_TRUE(SetDefaultBrowser(kProgram, true, files));
-  EXPECT_EQ(ReadFile(home.MimeAppsList()), kUnrelated) << "vel left no trace in the defaults";
+  EXPECT_EQ(ReadTestFile(home.MimeAppsList()), kUnrelated) << "vel left no trace in the defaults";
   for (const std::string& type : BrowserMimeTypes()) {
     EXPECT_NE(XdgMimeDefault(type), "vel.desktop") << type;
   }
@@ -92,7 +92,7 @@ TEST_F(DesktopDefaultBrowserTest, FirstSetCreatesTheFoldersAndFiles) {
   ASSERT_FALSE(fs::exists(home.ConfigHome()));
   ASSERT_TRUE(SetDefaultBrowser(kProgram, false, files));
   EXPECT_EQ(XdgMimeDefault("x-scheme-handler/https"), "vel.desktop");
-  EXPECT_EQ(ReadFile(home.MimeAppsList()),
+  EXPECT_EQ(ReadTestFile(home.MimeAppsList()),
             "[Default Applications]\n"
             "x-scheme-handler/http=vel.desktop;\n"
             "x-scheme-handler/https=vel.desktop;\n"
@@ -100,7 +100,7 @@ TEST_F(DesktopDefaultBrowserTest, FirstSetCreatesTheFoldersAndFiles) {
             "application/x-mswinurl=vel.desktop;\n"
             "multipart/related=vel.desktop;\n");
   ASSERT_TRUE(SetDefaultBrowser(kProgram, true, files));
-  EXPECT_EQ(ReadFile(home.MimeAppsList()), "[Default Applications]\n");
+  EXPECT_EQ(ReadTestFile(home.MimeAppsList()), "[Default Applications]\n");
   EXPECT_EQ(XdgMimeDefault("x-scheme-handler/http"), "");
 }
 
@@ -111,7 +111,7 @@ TEST_F(DesktopDefaultBrowserTest, RestoreWithoutAnyFileWritesNothing) {
 }
 
 TEST_F(DesktopDefaultBrowserTest, SettingAgainAfterAMoveNamesTheNewProgram) {
-  tooltest::ScratchFolder moved;
+  vel::testing::TempFolder moved;
   const std::string program = moved.Path() + "/Lumora浏览器.exe";
   fs::copy_file("/bin/true", program);
   ASSERT_TRUE(SetDefaultBrowser(kProgram, false, files));
@@ -130,12 +130,12 @@ TEST_F(DesktopDefaultBrowserTest, AMimeAppsListThatCannotBeReadIsLeftAlone) {
 
 TEST_F(DesktopDefaultBrowserTest, FoldersThatCannotBeMadeFailWithoutHarm) {
   fs::remove_all(home.DataHome());
-  WriteFile(home.DataHome(), "a file where the data folder should be");
-  WriteFile(home.ConfigHome(), "a file where the config folder should be");
+  WriteTestFile(home.DataHome(), "a file where the data folder should be");
+  WriteTestFile(home.ConfigHome(), "a file where the config folder should be");
   EXPECT_FALSE(SetDefaultBrowser(kProgram, false, files));
   EXPECT_FALSE(SetDefaultBrowser(kProgram, true, files));
-  EXPECT_EQ(ReadFile(home.DataHome()), "a file where the data folder should be");
-  EXPECT_EQ(ReadFile(home.ConfigHome()), "a file where the config folder should be");
+  EXPECT_EQ(ReadTestFile(home.DataHome()), "a file where the data folder should be");
+  EXPECT_EQ(ReadTestFile(home.ConfigHome()), "a file where the config folder should be");
 }
 
 TEST(ExecArgumentTest, QuotesOnlyWhenNeededAndEscapesForTheEntryFile) {

@@ -7,20 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace vel::tooltest {
-
-// A fresh folder, removed with everything in it at the end.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // An environment variable set (or unset, for nullopt) for the life of the
 // object, then restored.
@@ -47,13 +36,10 @@ class ScratchHome {
   std::string Applications() const { return DataHome() + "/applications"; }
 
  private:
-  ScratchFolder folder_;
+  vel::testing::TempFolder folder_;
   std::vector<std::unique_ptr<ScopedVariable>> variables_;
 };
 
-void WriteFile(const std::string& path, const std::string& contents);
-// "" when the file cannot be read.
-std::string ReadFile(const std::string& path);
 // What `xdg-mime query default TYPE` prints, without the line end.
 std::string XdgMimeDefault(const std::string& mimeType);
 

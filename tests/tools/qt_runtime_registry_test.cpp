@@ -19,7 +19,7 @@ class QtRuntimeRegistryTest : public ::testing::Test {
  protected:
   std::string Store() const { return folder.Path() + "/registry.reg"; }
 
-  tooltest::ScratchFolder folder;
+  vel::testing::TempFolder folder;
   tooltest::ScopedVariable store{"VEL_REGISTRY", folder.Path() + "/registry.reg"};
   QtRuntime rt{"vel"};
 };
@@ -34,7 +34,7 @@ TEST_F(QtRuntimeRegistryTest, StringValuesAreTheKeysDefaultValuesAndSurviveARest
   EXPECT_EQ(registry::ReadValue("HKEY_CLASSES_ROOT\\HTTP\\shell", ""), "open");
   EXPECT_EQ(registry::ReadValue("HKEY_CLASSES_ROOT\\HTTP\\shell\\e\\command", ""), command);
   EXPECT_FALSE(registry::KeyExists("HKEY_CLASSES_ROOT\\HTTP\\shell\\e\\command\\x"));
-  const std::string text = tooltest::ReadFile(Store());
+  const std::string text = vel::testing::ReadTestFile(Store());
   EXPECT_NE(text.find("[HKEY_CLASSES_ROOT\\HTTP\\shell]\n@=\"open\"\n"), std::string::npos) << text;
   EXPECT_NE(text.find("@=\"\\\"/opt/my vel\\\\Lumora浏览器.exe\\\" \\\"%1\\\"\""),
             std::string::npos)
@@ -42,17 +42,17 @@ TEST_F(QtRuntimeRegistryTest, StringValuesAreTheKeysDefaultValuesAndSurviveARest
 }
 
 TEST_F(QtRuntimeRegistryTest, ARefusedStoreGivesFalseAndLeavesItsFileAlone) {
-  tooltest::WriteFile(folder.Path() + "/not-a-folder", "x");
+  vel::testing::WriteTestFile(folder.Path() + "/not-a-folder", "x");
   tooltest::ScopedVariable blocked("VEL_REGISTRY", folder.Path() + "/not-a-folder/registry.reg");
   EXPECT_FALSE(rt.WriteRegistryString("HKEY_CLASSES_ROOT", "HTTP\\shell", "", "e"));
-  EXPECT_EQ(tooltest::ReadFile(folder.Path() + "/not-a-folder"), "x");
+  EXPECT_EQ(vel::testing::ReadTestFile(folder.Path() + "/not-a-folder"), "x");
 }
 
 TEST_F(QtRuntimeRegistryTest, DesktopDefaultBrowserNamesThisProgram) {
   tooltest::ScratchHome home;
   rt.SetDesktopDefaultBrowser(false);
   EXPECT_EQ(tooltest::XdgMimeDefault("x-scheme-handler/http"), "vel.desktop");
-  const std::string entry = tooltest::ReadFile(home.Applications() + "/vel.desktop");
+  const std::string entry = vel::testing::ReadTestFile(home.Applications() + "/vel.desktop");
   EXPECT_NE(entry.find("\nExec=" + fs::read_symlink("/proc/self/exe").string() + " %u\n"),
             std::string::npos)
       << entry;
