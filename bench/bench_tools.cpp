@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/qt_downloader.h"
-#include "runtime/zip_extract.h"
+#include "runtime/qt/qt_downloader.h"
+#include "runtime/text/gbk_text.h"
+#include "runtime/zip/zip_extract.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int Download(int argc, char** argv, const std::string& url, const std::string& t
 }
 
 int Unzip(const std::string& archive, const std::string& folder) {
-  const vel::zip::ExtractResult result = vel::zip::ExtractArchive(archive, folder);
+  const vel::zip::ExtractResult result = vel::zip::ExtractArchive(archive, folder, &vel::text::GbkToUtf8);
   if (!result.ok) std::fprintf(stderr, "refused: %s\n", result.refusal.c_str());
   return result.ok ? 0 : 1;
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/lunar_month_view.h"
-#include "runtime/lunar_names.h"
+#include "runtime/qt/widgets/lunar_month_view.h"
+#include "runtime/lunar/lunar_names.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "launcher/launcher_platform.h"
-#include "runtime/registry_store.h"
+#include "runtime/core/registry_store.h"
 
 namespace vel::launcher {
 

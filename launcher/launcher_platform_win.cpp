@@ -3,7 +3,7 @@
 #include <string>
 
 #include "launcher/launcher_platform.h"
-#include "runtime/win32_api.h"
+#include "runtime/win/win32_api.h"
 
 namespace vel::launcher {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "browser/program.h"
 #include "friends/friend_directory.h"
-#include "runtime/qt_runtime.h"
+#include "runtime/qt/qt_runtime.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "friends/registration_window.h"
-#include "runtime/qt_runtime.h"
+#include "runtime/qt/qt_runtime.h"
 #include "tests/friends/qt_wait.h"
 #include "tests/friends/scripted_server.h"
 

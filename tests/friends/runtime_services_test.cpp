@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "runtime/qt_runtime.h"
+#include "runtime/qt/qt_runtime.h"
 #include "tests/friends/qt_wait.h"
 #include "tests/friends/scripted_server.h"
 

@@ -16,8 +16,8 @@
 #include <cstring>
 #include <map>
 
-#include "runtime/handoff_sender/gbk_encoding.h"
-#include "runtime/handoff_sender/handoff_exchange.h"
+#include "runtime/handoff/sender/gbk_encoding.h"
+#include "runtime/handoff/sender/handoff_exchange.h"
 
 namespace {
 

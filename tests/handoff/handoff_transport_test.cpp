@@ -14,8 +14,8 @@
 #include <functional>
 #include <set>
 
-#include "runtime/gbk_text.h"
-#include "runtime/qt_runtime.h"
+#include "runtime/text/gbk_text.h"
+#include "runtime/qt/qt_runtime.h"
 
 namespace vel::qt {
 namespace {
@@ -123,7 +123,7 @@ class HandoffTransportTest : public ::testing::Test {
 TEST_F(HandoffTransportTest, MessageIdIsTheAtomOfTheLowerCasedGbkName) {
   const std::uint32_t id = runtime->RegisterWindowMessage(kChannel);
   ASSERT_NE(id, 0u);
-  EXPECT_EQ(other.AtomName(id), Utf8ToGbk("lumora助手 - vel浏览器官方网站 - 当前版本：v1.1"));
+  EXPECT_EQ(other.AtomName(id), text::Utf8ToGbk("lumora助手 - vel浏览器官方网站 - 当前版本：v1.1"));
   EXPECT_EQ(runtime->RegisterWindowMessage("LUMORA助手 - Vel浏览器官方网站 - 当前版本：V1.1"), id);
   EXPECT_NE(runtime->RegisterWindowMessage("另一个通道"), id);
   EXPECT_EQ(runtime->RegisterWindowMessage(""), 0u);

@@ -1,4 +1,4 @@
-#include "runtime/atomic_file.h"
+#include "runtime/core/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

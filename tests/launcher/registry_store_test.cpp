@@ -1,4 +1,4 @@
-#include "runtime/registry_store.h"
+#include "runtime/core/registry_store.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

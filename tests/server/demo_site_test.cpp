@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "runtime/ini_profile.h"
+#include "runtime/core/ini_profile.h"
 
 namespace {
 

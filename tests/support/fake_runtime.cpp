@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "runtime/ini_profile.h"
+#include "runtime/core/ini_profile.h"
 #include "tests/support/iconv_gbk.h"
 
 namespace vel {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/win32_api.h"
+#include "runtime/win/win32_api.h"
 #include "tests/support/iconv_gbk.h"
 
 namespace vel {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/desktop_default_browser_linux.h"
+#include "runtime/desktop/desktop_default_browser_linux.h"
 #include "tests/tools/desktop_test_support.h"
 
 namespace vel::desktop {

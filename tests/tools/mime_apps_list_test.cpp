@@ -1,6 +1,6 @@
 // Editing mimeapps.list text: vel goes first in the default lists of the
 // browser types and comes out again, and no other line changes.
-#include "runtime/mime_apps_list.h"
+#include "runtime/desktop/mime_apps_list.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/qt_runtime.h"
-#include "runtime/registry_store.h"
+#include "runtime/qt/qt_runtime.h"
+#include "runtime/core/registry_store.h"
 #include "tests/tools/desktop_test_support.h"
 
 namespace vel::qt {

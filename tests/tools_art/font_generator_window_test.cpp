@@ -8,7 +8,7 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "runtime/qt_runtime.h"
+#include "runtime/qt/qt_runtime.h"
 #include "tools/font_generator.h"
 
 namespace vel::qt {

@@ -1,6 +1,6 @@
 // The file operations that install a program, on the real file system:
 // exchanging two files in one step and letting a file run.
-#include "runtime/program_file.h"
+#include "runtime/core/program_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

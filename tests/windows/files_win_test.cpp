@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "runtime/atomic_file.h"
-#include "runtime/process_start_win.h"
+#include "runtime/core/atomic_file.h"
+#include "runtime/win/process_start_win.h"
 #include "tests/windows/win_test_support.h"
 
 namespace vel::wintest {

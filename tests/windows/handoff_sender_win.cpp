@@ -14,8 +14,8 @@
 #include <string>
 
 #include "browser/program.h"
-#include "runtime/ansi_text_win.h"
-#include "runtime/win32_api.h"
+#include "runtime/win/ansi_text_win.h"
+#include "runtime/win/win32_api.h"
 
 namespace {
 

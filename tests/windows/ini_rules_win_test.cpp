@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/atomic_file.h"
-#include "runtime/ini_profile.h"
-#include "tests/core/ini_cases.h"
+#include "runtime/core/atomic_file.h"
+#include "runtime/core/ini_profile.h"
+#include "tests/runtime/core/ini_cases.h"
 #include "tests/windows/win_test_support.h"
 
 namespace vel::wintest {

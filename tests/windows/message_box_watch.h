@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/win32_api.h"
+#include "runtime/win/win32_api.h"
 
 namespace vel::wintest {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/win32_api.h"
+#include "runtime/win/win32_api.h"
 
 namespace vel::wintest {
 

@@ -2,7 +2,7 @@
 // "started.txt" in its own folder and ends.
 #include <string>
 
-#include "runtime/win32_api.h"
+#include "runtime/win/win32_api.h"
 
 int main() {
   wchar_t path[MAX_PATH + 16] = {};

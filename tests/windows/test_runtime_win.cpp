@@ -6,7 +6,7 @@
 // having run a program writes "unloaded" to that name plus ".unloaded", so
 // a test sees whether the launcher released it before telling the user.
 #include "launcher/program_image.h"
-#include "runtime/win32_api.h"
+#include "runtime/win/win32_api.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "runtime/handoff_transport_win.h"
-#include "runtime/process_start_win.h"
-#include "runtime/registry_store.h"
+#include "runtime/handoff/handoff_transport.h"
+#include "runtime/win/process_start_win.h"
+#include "runtime/core/registry_store.h"
 #include "tests/windows/win_test_support.h"
 
 namespace vel::wintest {
@@ -35,16 +35,16 @@ bool WinTestRuntime::WriteRegistryString(const std::string& root, const std::str
 }
 
 std::uint32_t WinTestRuntime::RegisterWindowMessage(const std::string& name) {
-  return win::RegisterHandoffMessage(name);
+  return handoff::RegisterHandoffMessage(name);
 }
 
 bool WinTestRuntime::SubclassWindow(Window& window, WindowProcedure procedure) {
-  return win::SubclassHandoffWindow(window.NativeHandle(), std::move(procedure));
+  return handoff::SubclassHandoffWindow(window.NativeHandle(), std::move(procedure));
 }
 
 std::unique_ptr<ProcessMemory> WinTestRuntime::OpenProcess(std::int64_t processId) {
   openedProcesses.push_back(processId);
-  return win::OpenProcessMemory(processId);
+  return handoff::OpenProcessMemory(processId);
 }
 
 bool WinTestRuntime::StartProgram(const std::string& path) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/win32_api.h"
+#include "runtime/win/win32_api.h"
 #include "tests/support/fake_runtime.h"
 
 namespace vel::wintest {

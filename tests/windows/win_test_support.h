@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/win32_api.h"
+#include "runtime/win/win32_api.h"
 
 namespace vel::wintest {
 

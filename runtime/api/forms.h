@@ -1,0 +1,137 @@
+// Form definitions: every window is data, a FormDef with its controls,
+// menus and the events that bind program routines.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vel {
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// A control reference: the identifier of the window and of the control.
+// Controls cloned at run time get fresh control identifiers.
+struct ControlRef {
+  int window = 0;
+  int control = 0;
+  bool operator==(const ControlRef&) const = default;
+  bool IsNone() const { return control == 0; }
+};
+
+enum class ControlKind {
+  Button,
+  Label,
+  EditBox,
+  GroupBox,
+  Toolbar,
+  TabStrip,
+  StatusBar,
+  ReportList,
+  WebBrowser,
+  HtmlView,
+  ProgressBar,
+  Timer,
+  ZipComponent,
+  TcpClient,
+  Slider,
+  RadioButton,
+  LunarCalendar,
+};
+
+// Events a control can raise. A form binds the ones its control has; the
+// rest stay empty. Handlers that need to know which control raised the
+// event ask Runtime::EventSource().
+struct ControlEvents {
+  std::function<void()> click;                          // button, label (mouse press)
+  std::function<void(int key, int modifiers)> keyDown;  // edit box
+  std::function<void(int index)> buttonClick;           // toolbar: the button's index
+  std::function<void()> currentChanged;                 // tab strip
+  std::function<void(int index)> closeRequest;          // tab strip: close button or middle click
+  std::function<void(const std::string&)> statusText;   // web browser: hovered link or page status
+  std::function<void()> documentComplete;               // web browser: a page finished loading
+  std::function<void(const std::string&)> titleChange;  // web browser
+  std::function<void()> newWindow;                      // web browser: the page asks for a window
+  std::function<void()> tick;                           // timer
+  std::function<void()> rightClick;                     // report list: right button released
+  std::function<void(const std::string& bytes)> dataArrival;  // TCP client
+  std::function<void()> connectionClosed;               // TCP client: the peer closed
+  std::function<void()> positionChanged;                // slider
+};
+
+struct ToolButtonDef {
+  std::string caption;
+  std::string hint;
+  std::string icon;  // a freedesktop icon name; the runtime falls back to its style's icons
+};
+
+struct ColumnDef {
+  std::string caption;
+  int width = 0;
+};
+
+struct ControlDef {
+  std::string name;
+  ControlKind kind = ControlKind::Label;
+  Rect rect;
+  std::string caption;  // caption of buttons and labels, text of edit boxes
+  std::string parent;   // group box that the rectangle is relative to; empty: the window
+  bool visible = true;
+  std::string font;                        // font family; empty: the window system's default
+  std::vector<ToolButtonDef> toolButtons;  // toolbar
+  std::vector<std::string> items;          // tab strip: the designed tabs' captions
+  std::vector<ColumnDef> columns;          // report list
+  int interval = 0;                        // timer, in milliseconds
+  int maxLength = 0;                       // edit box: most characters; 0 = no limit
+  bool multiLine = false;                  // edit box
+  int minimum = 0, maximum = 0, position = 0;  // slider
+  bool vertical = false;                   // slider
+  bool checked = false;                    // radio button; the radio buttons of one parent form a group
+  ControlEvents events;
+};
+
+// The start of every control's definition; kind-specific fields follow.
+inline ControlDef MakeControl(std::string name, ControlKind kind, Rect rect,
+                              std::string caption = {}) {
+  ControlDef def;
+  def.name = std::move(name);
+  def.kind = kind;
+  def.rect = rect;
+  def.caption = std::move(caption);
+  return def;
+}
+
+struct MenuItemDef {
+  std::string name;
+  std::string caption;  // "-" is a separator line
+  std::function<void()> click;
+};
+
+struct MenuDef {
+  std::string name;
+  std::string caption;
+  bool inMenuBar = true;  // false: a pop-up menu only
+  std::vector<MenuItemDef> items;
+};
+
+struct WindowEvents {
+  std::function<void()> created;  // after the window and its controls exist
+  std::function<void()> resized;  // the client area changed size
+};
+
+struct FormDef {
+  std::string name;  // MainWindow, UpdaterWindow, ...
+  std::string caption;
+  Rect rect;
+  std::vector<ControlDef> controls;
+  std::vector<MenuDef> menus;
+  WindowEvents events;
+};
+
+}  // namespace vel

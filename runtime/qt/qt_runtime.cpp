@@ -1,0 +1,312 @@
+#include "runtime/qt/qt_runtime.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/core/atomic_file.h"
+#include "runtime/desktop/desktop_default_browser_linux.h"
+#include "runtime/text/gbk_text.h"
+#include "runtime/handoff/handoff_transport.h"
+#include "runtime/qt/http_fetch.h"
+#include "runtime/core/ini_profile.h"
+#include "runtime/core/path_mapping.h"
+#include "runtime/qt/picture_capture.h"
+#include "runtime/core/process_info.h"
+#include "runtime/core/program_file.h"
+#include "runtime/qt/qt_downloader.h"
+#include "runtime/records/record_table_sqlcipher.h"
+#include "runtime/core/registry_store.h"
+
+namespace vel::qt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Native(const std::string& path) { return paths::ToNative(path); }
+
+// The first bytes of a file tell how it is started on this system.
+std::string FileStart(const std::string& nativePath) {
+  std::ifstream file(nativePath, std::ios::binary);
+  char head[4] = {};
+  file.read(head, sizeof head);
+  return std::string(head, static_cast<std::size_t>(file.gcount()));
+}
+
+bool StartDetached(const QString& program, const QStringList& arguments,
+                   const std::string& workingDirectory) {
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(arguments);
+  process.setWorkingDirectory(QString::fromStdString(workingDirectory));
+  return process.startDetached();
+}
+
+}  // namespace
+
+QtRuntime::QtRuntime(std::string programName)
+    : programName_(std::move(programName)),
+      programFile_(process::OwnExecutablePath()),
+      arguments_(process::OwnArguments()) {}
+
+QtRuntime::~QtRuntime() {
+  startWindow_.reset();
+}
+
+// ---- User interface --------------------------------------------------------
+
+Window& QtRuntime::LoadStartWindow(const FormDef& form) {
+  startWindow_ = std::make_unique<QtWindow>(form, nextWindowId_++, *this, *this);
+  startWindow_->RaiseCreated();
+  if (!exiting_) startWindow_->Show();
+  return *startWindow_;
+}
+
+int QtRuntime::RunMessageLoop() {
+  int code = 0;
+  if (startWindow_ && !startWindow_->IsClosed()) code = QApplication::exec();
+  RunExitRoutines();
+  return code;
+}
+
+void QtRuntime::ShowModal(const FormDef& form) {
+  QtWindow window(form, nextWindowId_++, *this, *this);
+  if (QWidget* owner = ActiveWindowWidget()) {
+    window.Widget()->setParent(owner, Qt::Dialog);
+    window.Widget()->move(owner->mapToGlobal(QPoint(form.rect.left, form.rect.top)));
+  }
+  window.Widget()->setWindowModality(Qt::ApplicationModal);
+  modalWindows_.push_back(&window);
+  window.RaiseCreated();
+  if (!window.IsClosed()) {
+    QEventLoop loop;
+    window.OnClosed([&loop] { loop.quit(); });
+    window.Show();
+    loop.exec();
+    window.OnClosed(nullptr);
+  }
+  modalWindows_.pop_back();
+}
+
+Window* QtRuntime::FindWindow(const std::string& name) {
+  for (auto it = modalWindows_.rbegin(); it != modalWindows_.rend(); ++it) {
+    if ((*it)->Name() == name) return *it;
+  }
+  if (startWindow_ && startWindow_->Name() == name) return startWindow_.get();
+  return nullptr;
+}
+
+ControlRef QtRuntime::EventSource() const {
+  return eventSources_.empty() ? ControlRef{} : eventSources_.back();
+}
+
+void QtRuntime::Raise(ControlRef source, const std::function<void()>& handler) {
+  eventSources_.push_back(source);
+  handler();
+  eventSources_.pop_back();
+}
+
+int QtRuntime::NextControlId() { return nextControlId_++; }
+
+QWidget* QtRuntime::ActiveWindowWidget() const {
+  if (!modalWindows_.empty()) return modalWindows_.back()->Widget();
+  return startWindow_ ? startWindow_->Widget() : nullptr;
+}
+
+MessageAnswer QtRuntime::MessageBox(const std::string& text, const std::string& title,
+                                    MessageIcon icon, MessageButtons buttons) {
+  const std::string shownTitle = title.empty() ? programName_ : title;
+  return messageBoxes_.Show(ActiveWindowWidget(), text, shownTitle, icon, buttons);
+}
+
+void QtRuntime::Pause(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(std::max(0, milliseconds), &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtRuntime::ApplySkin(const std::string& path) {
+  QFile skin(QString::fromStdString(Native(path)));
+  if (!skin.open(QIODevice::ReadOnly)) return;
+  qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
+}
+
+// ---- Text --------------------------------------------------------------------
+
+std::string QtRuntime::ToGbk(const std::string& utf8) const { return text::Utf8ToGbk(utf8); }
+std::string QtRuntime::FromGbk(const std::string& gbk) const { return text::GbkToUtf8(gbk); }
+
+// ---- Files and INI profiles ----------------------------------------------------
+
+std::optional<std::string> QtRuntime::ReadFile(const std::string& path) {
+  return files::ReadWhole(Native(path));
+}
+
+bool QtRuntime::WriteFile(const std::string& path, const std::string& bytes) {
+  return files::WriteAtomically(Native(path), bytes);
+}
+
+bool QtRuntime::DeleteFile(const std::string& path) {
+  std::error_code error;
+  const fs::path target(Native(path));
+  if (fs::is_directory(fs::symlink_status(target, error))) return false;
+  return fs::remove(target, error);
+}
+
+bool QtRuntime::MoveFile(const std::string& from, const std::string& to) {
+  std::error_code error;
+  fs::rename(Native(from), Native(to), error);
+  return !error;
+}
+
+bool QtRuntime::FileExists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(Native(path), error);
+}
+
+bool QtRuntime::MakeDirectory(const std::string& path) {
+  std::error_code error;
+  fs::create_directories(Native(path), error);
+  return !error && fs::is_directory(Native(path), error);
+}
+
+bool QtRuntime::ExchangeFiles(const std::string& first, const std::string& second) {
+  return files::Exchange(Native(first), Native(second));
+}
+
+bool QtRuntime::MakeExecutable(const std::string& path) {
+  return files::MakeExecutable(Native(path));
+}
+
+std::string QtRuntime::ReadIni(const std::string& path, const std::string& section,
+                               const std::string& key) {
+  const std::optional<std::string> text = files::ReadWhole(Native(path));
+  if (!text) return {};
+  return FromGbk(ini::ReadValue(*text, ToGbk(section), ToGbk(key)));
+}
+
+bool QtRuntime::WriteIni(const std::string& path, const std::string& section,
+                         const std::string& key, const std::string& value) {
+  const std::string gbkSection = ToGbk(section), gbkKey = ToGbk(key), gbkValue = ToGbk(value);
+  if (!ini::CanWrite(gbkSection, gbkKey, gbkValue)) return false;
+  const std::string native = Native(path);
+  const std::string text = files::ReadWhole(native).value_or(std::string());
+  return files::WriteAtomically(native, ini::WriteValue(text, gbkSection, gbkKey, gbkValue));
+}
+
+// ---- Process -------------------------------------------------------------------
+
+std::string QtRuntime::ProgramDirectory() const {
+  return fs::path(programFile_).parent_path().string();
+}
+
+std::string QtRuntime::ProgramFileName() const {
+  return fs::path(programFile_).filename().string();
+}
+
+std::vector<std::string> QtRuntime::CommandLineArguments() const { return arguments_; }
+
+// A native program or script starts as it is; a Windows program starts
+// through wine when wine is installed.
+bool QtRuntime::StartProgram(const std::string& path) {
+  const std::string native = Native(path);
+  std::error_code error;
+  if (!fs::is_regular_file(native, error)) return false;
+  const std::string directory = fs::path(native).parent_path().string();
+  if (FileStart(native).rfind("MZ", 0) == 0) {
+    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+    if (wine.isEmpty()) return false;
+    return StartDetached(wine, {QString::fromStdString(native)}, directory);
+  }
+  return StartDetached(QString::fromStdString(native), {}, directory);
+}
+
+void QtRuntime::AddExitRoutine(std::function<void()> routine) {
+  exitRoutines_.push_back(std::move(routine));
+}
+
+void QtRuntime::RunExitRoutines() {
+  if (exitRoutinesRan_) return;
+  exitRoutinesRan_ = true;
+  for (const auto& routine : exitRoutines_) routine();
+}
+
+void QtRuntime::ExitProgram(int code) {
+  exiting_ = true;
+  RunExitRoutines();
+  std::fflush(nullptr);
+  ::_exit(code);
+}
+
+// ---- Network and settings ---------------------------------------------------------
+
+HttpResponse QtRuntime::HttpGet(const std::string& url) { return BlockingGet(network_, url); }
+
+std::string QtRuntime::SiteAddress() const {
+  const char* site = std::getenv("VEL_SITE");
+  std::string address = site != nullptr && *site != '\0' ? site : VEL_DEFAULT_SITE;
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  return address;
+}
+
+std::string QtRuntime::RegistrationAddress() const {
+  const char* address = std::getenv("VEL_REGISTRATION");
+  return address != nullptr && *address != '\0' ? address : VEL_DEFAULT_REGISTRATION;
+}
+
+// ---- Services that the later tools fill in -----------------------------------------
+
+std::unique_ptr<Downloader> QtRuntime::CreateDownloader() {
+  return std::make_unique<QtDownloader>();
+}
+
+std::string QtRuntime::SpecialFolder(int selector) {
+  if (selector != 11) return {};
+  // The user's cache folder for vel, the same for the main program and FTP.
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/vel";
+  std::error_code error;
+  fs::create_directories(folder.toStdString(), error);
+  return folder.toStdString();
+}
+
+std::unique_ptr<RecordTable> QtRuntime::OpenRecordTable(const std::string& path,
+                                                        const std::string& password) {
+  return records::OpenSqlCipherTable(Native(path), password);
+}
+
+Picture QtRuntime::CapturePicture(Control& control) { return CapturePictureOf(control); }
+
+bool QtRuntime::WriteRegistryString(const std::string& root, const std::string& key,
+                                    const std::string& valueName, const std::string& value) {
+  return registry::WriteValue(root + "\\" + key, valueName, value);
+}
+
+void QtRuntime::SetDesktopDefaultBrowser(bool restore) {
+  desktop::SetDefaultBrowser(programFile_, restore, desktop::UserFilesFromEnvironment());
+}
+
+std::uint32_t QtRuntime::RegisterWindowMessage(const std::string& name) {
+  return handoff::RegisterHandoffMessage(name);
+}
+
+bool QtRuntime::SubclassWindow(Window& window, WindowProcedure procedure) {
+  auto* qtWindow = dynamic_cast<QtWindow*>(&window);
+  return qtWindow != nullptr &&
+         handoff::SubclassHandoffWindow(qtWindow->NativeHandle(), std::move(procedure));
+}
+
+std::unique_ptr<ProcessMemory> QtRuntime::OpenProcess(std::int64_t processId) {
+  return handoff::OpenProcessMemory(processId);
+}
+
+}  // namespace vel::qt

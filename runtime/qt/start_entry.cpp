@@ -1,0 +1,46 @@
+// The runtime's one export: the start entry that a launcher asks for.
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "launcher/program_image.h"
+#include "runtime/qt/qt_runtime.h"
+
+namespace {
+
+constexpr int kStartEntryCode = 1000;
+
+// Chromium refuses to run its sandbox as root; the web engine then runs
+// without it rather than not at all.
+void PrepareWebEngine() {
+  if (::geteuid() == 0 && std::getenv("QTWEBENGINE_DISABLE_SANDBOX") == nullptr) {
+    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+  }
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+int RunImage(const vel::ProgramImage* image) {
+  if (!vel::ImageHasMagic(image) || image->entry == nullptr) return 1;
+  PrepareWebEngine();
+  // Only the program's own name goes to Qt: the arguments are the program's,
+  // and none of them may be taken as a Qt option.
+  static char programName[] = "vel";
+  static char* argv[] = {programName, nullptr};
+  static int argc = 1;
+  auto application = std::make_unique<QApplication>(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(image->name));
+  {
+    vel::qt::QtRuntime runtime(image->name);
+    image->entry(runtime);
+  }
+  application.reset();
+  return 0;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) vel::StartRoutine GetStartEntry(int code) {
+  return code == kStartEntryCode ? &RunImage : nullptr;
+}

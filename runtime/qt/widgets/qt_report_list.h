@@ -1,0 +1,59 @@
+// The report-style list: rows of text cells under column headers.
+//
+// Program code appends rows one by one; the rows reach the view in bulk on
+// the next turn of the event loop, so that a list of a hundred thousand rows
+// fills without holding the window up.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTreeView>
+#include <string>
+#include <vector>
+
+#include "runtime/qt/widgets/qt_control_base.h"
+
+namespace vel::qt {
+
+class ReportRowsModel : public QAbstractTableModel {
+ public:
+  explicit ReportRowsModel(std::vector<ColumnDef> columns);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  // Every row, those not yet shown included.
+  int AllRows() const { return static_cast<int>(rows_.size()); }
+  int Append();
+  std::string Cell(int row, int column) const;
+  void SetCell(int row, int column, const std::string& text);
+  void Clear();
+  // Shows the rows appended since the last flush.
+  void Flush();
+
+ private:
+  std::vector<ColumnDef> columns_;
+  std::vector<std::vector<std::string>> rows_;
+  int shown_ = 0;
+  bool flushQueued_ = false;
+};
+
+class ReportListControl : public WidgetControl<ReportList> {
+ public:
+  ReportListControl(const ControlDef& def, ControlRef ref, EventSink& sink, QWidget* parent);
+  void Clear() override;
+  int RowCount() const override;
+  int AppendRow() override;
+  std::string Cell(int row, int column) const override;
+  void SetCell(int row, int column, const std::string& text) override;
+  int SelectedRow() const override;
+
+ private:
+  void InstallRightClick();
+
+  ReportRowsModel* model_ = nullptr;
+  QTreeView* view_ = nullptr;
+};
+
+}  // namespace vel::qt

@@ -1,0 +1,148 @@
+#include "runtime/qt/widgets/qt_web_browser.h"
+
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineHistory>
+#include <cctype>
+#include <functional>
+
+#include "runtime/core/path_mapping.h"
+
+namespace vel::qt {
+namespace {
+
+constexpr char kStatusMarker[] = "\x01vel-status\x01";
+
+// Pages may still set window.status; the engine ignores it, so a small script
+// passes it on through the console.
+const char kStatusScript[] = R"JS(
+(function () {
+  var text = '';
+  try {
+    Object.defineProperty(window, 'status', {
+      configurable: true,
+      get: function () { return text; },
+      set: function (value) { text = String(value); console.info('\u0001vel-status\u0001' + text); }
+    });
+  } catch (e) {}
+})();
+)JS";
+
+class BrowserPage : public QWebEnginePage {
+ public:
+  BrowserPage(QObject* parent, std::function<void(const QString&)> onStatus)
+      : QWebEnginePage(parent), onStatus_(std::move(onStatus)) {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("vel-status"));
+    script.setSourceCode(QString::fromUtf8(kStatusScript));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    scripts().insert(script);
+  }
+
+ protected:
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                const QString&) override {
+    const QString marker = QString::fromUtf8(kStatusMarker);
+    if (message.startsWith(marker) && onStatus_) onStatus_(message.mid(marker.size()));
+  }
+
+ private:
+  std::function<void(const QString&)> onStatus_;
+};
+
+class BrowserView : public QWebEngineView {
+ public:
+  BrowserView(QWidget* parent, std::function<QWebEngineView*()> onNewWindow)
+      : QWebEngineView(parent), onNewWindow_(std::move(onNewWindow)) {}
+
+ protected:
+  QWebEngineView* createWindow(QWebEnginePage::WebWindowType) override {
+    return onNewWindow_ ? onNewWindow_() : nullptr;
+  }
+
+ private:
+  std::function<QWebEngineView*()> onNewWindow_;
+};
+
+bool IsDrivePath(const std::string& address) {
+  return address.size() >= 2 && std::isalpha(static_cast<unsigned char>(address[0])) &&
+         address[1] == ':' && (address.size() == 2 || address[2] == '\\' || address[2] == '/');
+}
+
+}  // namespace
+
+QUrl AddressToUrl(const std::string& address) {
+  if (IsDrivePath(address)) {
+    return QUrl::fromLocalFile(QString::fromStdString(paths::ToNative(address)));
+  }
+  const QString text = QString::fromStdString(address);
+  if (text.startsWith(QLatin1String("about:"))) return QUrl(text);
+  return QUrl::fromUserInput(text);
+}
+
+WebBrowserControl::WebBrowserControl(const ControlDef& def, ControlRef ref, EventSink& sink,
+                                     BrowserHost& host, QWidget* parent)
+    : WidgetControl<WebBrowser>(def, ref, sink), host_(host) {
+  auto* frame = new QWidget(parent);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Attach(frame);
+}
+
+QWebEngineView* WebBrowserControl::View() {
+  if (view_ != nullptr) return view_;
+  view_ = new BrowserView(Widget(), [this]() -> QWebEngineView* {
+    WebBrowserControl* target = host_.OpenRequestedWindow(*this);
+    return target ? target->View() : nullptr;
+  });
+  view_->setObjectName(QString::fromStdString(Name() + ".view"));
+  auto* page = new BrowserPage(view_, [this](const QString& text) { ReportStatus(text); });
+  view_->setPage(page);
+  Widget()->layout()->addWidget(view_);
+  QObject::connect(page, &QWebEnginePage::linkHovered, [this](const QString& url) {
+    ReportStatus(url);
+  });
+  QObject::connect(view_, &QWebEngineView::loadFinished, [this](bool) {
+    RaiseEvent(Events().documentComplete);
+  });
+  QObject::connect(view_, &QWebEngineView::titleChanged, [this](const QString& title) {
+    if (Events().titleChange) {
+      RaiseEvent([this, title] { Events().titleChange(title.toStdString()); });
+    }
+  });
+  return view_;
+}
+
+void WebBrowserControl::ReportStatus(const QString& text) {
+  if (Events().statusText) {
+    RaiseEvent([this, text] { Events().statusText(text.toStdString()); });
+  }
+}
+
+void WebBrowserControl::Navigate(const std::string& address) { View()->setUrl(AddressToUrl(address)); }
+
+void WebBrowserControl::GoBack() {
+  if (view_ && view_->history()->canGoBack()) view_->back();
+}
+
+void WebBrowserControl::GoForward() {
+  if (view_ && view_->history()->canGoForward()) view_->forward();
+}
+
+void WebBrowserControl::Stop() {
+  if (view_) view_->stop();
+}
+
+void WebBrowserControl::Reload() {
+  if (view_) view_->reload();
+}
+
+std::string WebBrowserControl::Location() const {
+  return view_ ? view_->url().toString().toStdString() : std::string();
+}
+
+}  // namespace vel::qt

@@ -1,0 +1,46 @@
+// The web browser control on Qt WebEngine. The engine view is made on first
+// use, so hidden templates cost nothing.
+#pragma once
+
+#include <QWebEngineView>
+
+#include "runtime/qt/widgets/qt_control_base.h"
+
+namespace vel::qt {
+
+class WebBrowserControl;
+
+// The window that owns browsers: it answers a page's request for a new window.
+class BrowserHost {
+ public:
+  virtual ~BrowserHost() = default;
+  // Raises the requester's new-window event and gives the browser that the
+  // program opened for it, or nullptr when it opened none.
+  virtual WebBrowserControl* OpenRequestedWindow(WebBrowserControl& requester) = 0;
+};
+
+class WebBrowserControl : public WidgetControl<WebBrowser> {
+ public:
+  WebBrowserControl(const ControlDef& def, ControlRef ref, EventSink& sink, BrowserHost& host,
+                    QWidget* parent);
+  void Navigate(const std::string& address) override;
+  void GoBack() override;
+  void GoForward() override;
+  void Stop() override;
+  void Reload() override;
+  std::string Location() const override;
+
+  QWebEngineView* View();
+
+ private:
+  void ReportStatus(const QString& text);
+
+  BrowserHost& host_;
+  QWebEngineView* view_ = nullptr;
+};
+
+// What an address typed by a user or handed by the program means as a URL:
+// drive paths and local paths become file URLs, a bare host gets http.
+QUrl AddressToUrl(const std::string& address);
+
+}  // namespace vel::qt

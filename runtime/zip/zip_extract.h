@@ -1,0 +1,27 @@
+// Unpacking a ZIP archive below a target directory, all or nothing.
+//
+// The archive's directory is checked first (see zip_plan.h). The files are
+// then unpacked into a hidden staging folder inside the target, each checked
+// against its declared size and checksum; only when every one is whole do
+// they move to their places, replacing files of the same name one rename at a
+// time. A refused or damaged archive leaves the target as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vel::zip {
+
+// Turns an entry name's GBK bytes into UTF-8 (the runtime's GBK conversion).
+using NameDecoder = std::string (*)(std::string_view gbk);
+
+struct ExtractResult {
+  bool ok = false;
+  std::string refusal;  // why nothing was unpacked; empty when ok
+};
+
+// Both paths are native.
+ExtractResult ExtractArchive(const std::string& archivePath, const std::string& targetDirectory,
+                             NameDecoder fromGbk);
+
+}  // namespace vel::zip

@@ -1,0 +1,156 @@
+// MainWindow's tabs with real WebEngine pages: every go opens a tab, closing
+// follows the current tab, and captions follow the pages' titles.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "tests/runtime/qt/event_wait.h"
+#include "tests/runtime/qt/web_test_fixture.h"
+
+namespace vel::qt::testing {
+namespace {
+
+class MainWindowTabsTest : public WebTest {};
+
+TEST_F(MainWindowTabsTest, StartUpOpensTheSitesHomePageInTheOnlyTab) {
+  MainWindowHarness h;
+  ASSERT_EQ(h.P().BrowserList.size(), 1u);
+  const ControlRef first = h.BrowserOfTab(0);
+  EXPECT_TRUE(h.WaitForTitle(first, "测试首页"));
+  EXPECT_EQ(h.Strip().Count(), 1);
+  EXPECT_EQ(h.Strip().Caption(0), "测试首页");
+  EXPECT_EQ(h.AddressText(), Url("/"));
+  EXPECT_TRUE(h.TabsPaired());
+  EXPECT_EQ(h.W().Title(), kMainWindowTitle);
+
+  // The strip designed 111 pixels outside the window shows its tab at the
+  // window's edge, and the tool panel lies over the page.
+  QWidget* client = h.Bar()->parentWidget()->parentWidget();
+  EXPECT_EQ(h.Bar()->mapTo(client, h.Bar()->tabRect(0).topLeft()).x(), 0);
+  QWidget* panelButton = client->findChild<QWidget*>(QStringLiteral("按钮2"));
+  const QPoint onButton = panelButton->mapTo(client, panelButton->rect().center());
+  EXPECT_EQ(client->childAt(onButton), panelButton);
+
+  QFile copy(QString::fromStdString(h.ProgramDirectory() + "/wg.ini"));
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll().toStdString(), Site().ServerFile());
+  EXPECT_EQ(h.W().Any("按钮2").Text(), "农场助手");
+  EXPECT_EQ(h.DialogJournal(), "") << "an up-to-date start shows no message box";
+}
+
+TEST_F(MainWindowTabsTest, TheFirstArgumentIsTheFirstPage) {
+  MainWindowHarness h({Url("/page1.html"), Url("/page2.html")});
+  ASSERT_EQ(h.Strip().Count(), 1);
+  EXPECT_TRUE(h.WaitForTitle(h.BrowserOfTab(0), "第一页"));
+  EXPECT_EQ(h.Browser(h.BrowserOfTab(0)).Location(), Url("/page1.html"));
+}
+
+TEST_F(MainWindowTabsTest, EnterOpensTheTrimmedAddressInANewTabAndBlanksOpenNothing) {
+  MainWindowHarness h;
+  h.EnterAddress("  about:blank  ");
+  ASSERT_EQ(h.Strip().Count(), 2);
+  const ControlRef blank = h.BrowserOfTab(1);
+  EXPECT_TRUE(h.WaitForLocation(blank, "about:blank"));
+  EXPECT_TRUE(h.WaitForLoads(blank, 1));
+  EXPECT_EQ(h.AddressText(), "about:blank");
+  EXPECT_TRUE(h.TabsPaired());
+
+  h.EnterAddress("     ");
+  h.EnterAddress("");
+  h.ClickGo("   ");
+  EXPECT_EQ(h.Strip().Count(), 2);
+  EXPECT_EQ(h.P().BrowserList.size(), 2u);
+  EXPECT_EQ(h.P().CurrentBrowser, blank);
+}
+
+TEST_F(MainWindowTabsTest, EachGoAddsATabThatBecomesTheOnlyOneShown) {
+  MainWindowHarness h;
+  const std::string pages[] = {"/page1.html", "/page2.html", "/title20.html"};
+  const std::string titles[] = {"第一页", "第二页", "ABCDEFGHIJKLMNOP"};
+  for (int n = 0; n < 3; ++n) {
+    const ControlRef browser = h.GoAndWait(Url(pages[n]));
+    ASSERT_FALSE(browser.IsNone()) << pages[n];
+    EXPECT_EQ(h.Strip().Count(), n + 2);
+    EXPECT_EQ(h.Strip().Current(), n + 1);
+    EXPECT_EQ(h.P().CurrentBrowser, browser);
+    EXPECT_TRUE(h.TabsPaired()) << "after the go to " << pages[n];
+  }
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_TRUE(h.WaitForCaption(n + 1, titles[n]));
+  }
+  EXPECT_EQ(h.AddressText(), Url("/title20.html"));
+}
+
+TEST_F(MainWindowTabsTest, OnlyTheCurrentTabClosesAndTheLastRemainingOneIsSelected) {
+  MainWindowHarness h;
+  h.GoAndWait(Url("/page1.html"));
+  h.GoAndWait(Url("/page2.html"));
+  const std::vector<ControlRef> browsers = h.P().BrowserList;
+  ASSERT_EQ(browsers.size(), 3u);
+
+  h.ClickTab(1);
+  ASSERT_EQ(h.P().CurrentTab, 1);
+  EXPECT_TRUE(h.TabsPaired());
+
+  // Requests for tabs that are not current change nothing.
+  h.MiddleClickTab(0);
+  h.ClickCloseButton(2);
+  EXPECT_EQ(h.P().BrowserList, browsers);
+  EXPECT_EQ(h.Strip().Count(), 3);
+  EXPECT_EQ(h.P().CurrentTab, 1);
+
+  h.ClickCloseButton(1);
+  EXPECT_EQ(h.P().BrowserList, (std::vector<ControlRef>{browsers[0], browsers[2]}));
+  EXPECT_EQ(h.Strip().Count(), 2);
+  EXPECT_EQ(h.Strip().Current(), 1);
+  EXPECT_EQ(h.P().CurrentBrowser, browsers[2]);
+  EXPECT_EQ(h.Strip().Caption(1), "第二页");
+  EXPECT_EQ(h.W().Find(browsers[1]), nullptr);
+  EXPECT_TRUE(h.TabsPaired());
+
+  h.MiddleClickTab(1);
+  EXPECT_EQ(h.P().BrowserList, (std::vector<ControlRef>{browsers[0]}));
+  EXPECT_EQ(h.Strip().Caption(0), "测试首页");
+  EXPECT_TRUE(h.TabsPaired());
+}
+
+TEST_F(MainWindowTabsTest, ClosingTheOnlyTabLeavesOneTabOnAboutBlank) {
+  MainWindowHarness h;
+  const ControlRef home = h.BrowserOfTab(0);
+  h.ClickCloseButton(0);
+  ASSERT_EQ(h.Strip().Count(), 1);
+  ASSERT_EQ(h.P().BrowserList.size(), 1u);
+  const ControlRef blank = h.BrowserOfTab(0);
+  EXPECT_NE(blank, home);
+  EXPECT_EQ(h.W().Find(home), nullptr);
+  EXPECT_EQ(h.Strip().Caption(0), "load..");
+  EXPECT_TRUE(h.WaitForLocation(blank, "about:blank"));
+  EXPECT_TRUE(h.WaitForLoads(blank, 1));
+  EXPECT_TRUE(h.TabsPaired());
+  EXPECT_TRUE(h.WaitForCaption(0, "about:blank")) << "caption: " << h.Strip().Caption(0);
+}
+
+TEST_F(MainWindowTabsTest, CaptionsAreTheTitlesFirst16GbkBytesAndHintsTheWholeTitle) {
+  MainWindowHarness h;
+  struct TitleCase {
+    std::string page;
+    std::string title;
+    std::string caption;
+  };
+  const TitleCase cases[] = {
+      {"/title20.html", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOP"},
+      // The 16th byte falls inside the last character: 15 bytes remain.
+      {"/title_cut.html", "a农场牧场等级好友", "a农场牧场等级好"},
+      {"/page1.html", "第一页", "第一页"},
+  };
+  for (const TitleCase& c : cases) {
+    const ControlRef browser = h.GoAndWait(Url(c.page));
+    ASSERT_TRUE(h.WaitForTitle(browser, c.title)) << c.page;
+    EXPECT_EQ(h.Strip().Caption(h.P().CurrentTab), c.caption) << c.page;
+    EXPECT_EQ(h.Strip().Hint(h.P().CurrentTab), c.title) << c.page;
+    EXPECT_EQ(h.Bar()->tabToolTip(h.P().CurrentTab).toStdString(), c.title) << c.page;
+  }
+}
+
+}  // namespace
+}  // namespace vel::qt::testing

@@ -1,0 +1,67 @@
+// The web browser control of the runtime on its own: a clone raises the
+// template's events as itself.
+#include <gtest/gtest.h>
+
+#include "runtime/qt/widgets/qt_web_browser.h"
+#include "tests/runtime/qt/event_recorder.h"
+#include "tests/runtime/qt/event_wait.h"
+#include "tests/runtime/qt/web_test_fixture.h"
+
+namespace vel::qt::testing {
+namespace {
+
+class WebBrowserTest : public WebTest {
+ protected:
+  FormDef Form() {
+    FormDef form;
+    form.name = "BrowserWindow";
+    form.rect = {0, 0, 640, 480};
+    ControlDef browser;
+    browser.name = "WebBrowser1";
+    browser.kind = ControlKind::WebBrowser;
+    browser.rect = {0, 0, 600, 400};
+    browser.visible = false;
+    browser.events.statusText = [](const std::string&) {};
+    browser.events.documentComplete = [] {};
+    browser.events.titleChange = [](const std::string&) {};
+    browser.events.newWindow = [] {};  // opens nothing: the request is refused
+    recorder_.Wrap(rt_, browser);
+    form.controls.push_back(browser);
+    return form;
+  }
+
+  EventRecorder recorder_;  // first: the window's handlers use it until the end
+  QtRuntime rt_{"vel"};
+};
+
+TEST_F(WebBrowserTest, ACloneRaisesTheTemplatesEventsAsItself) {
+  Window& w = rt_.LoadStartWindow(Form());
+  const ControlRef clone = w.Clone("WebBrowser1");
+  w.Find(clone)->SetVisible(true);
+  WebBrowser& browser = *w.Get<WebBrowser>(clone);
+  browser.Navigate(Url("/status.html"));
+  EXPECT_TRUE(WaitUntil([&] { return recorder_.Has(BrowserEvent::TitleChange, clone, "状态页"); }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return recorder_.Count(BrowserEvent::DocumentComplete, clone) == 1; }));
+  EXPECT_TRUE(recorder_.Has(BrowserEvent::StatusText, clone, "页面状态文字"));
+  EXPECT_EQ(browser.Location(), Url("/status.html"));
+  for (const RecordedEvent& e : recorder_.All()) EXPECT_EQ(e.source, clone);
+}
+
+TEST_F(WebBrowserTest, ARefusedNewWindowLeavesTheOpenerAsItWas) {
+  Window& w = rt_.LoadStartWindow(Form());
+  const ControlRef clone = w.Clone("WebBrowser1");
+  w.Find(clone)->SetVisible(true);
+  w.Get<WebBrowser>(clone)->Navigate(Url("/new_window.html"));
+  ASSERT_TRUE(
+      WaitUntil([&] { return recorder_.Count(BrowserEvent::DocumentComplete, clone) == 1; }));
+  auto* control = dynamic_cast<WebBrowserControl*>(w.Find(clone));
+  control->View()->page()->runJavaScript(
+      QStringLiteral("document.getElementById('blank').click()"));
+  EXPECT_TRUE(WaitUntil([&] { return recorder_.Has(BrowserEvent::NewWindow, clone, ""); }));
+  DrainEvents();
+  EXPECT_EQ(w.Get<WebBrowser>(clone)->Location(), Url("/new_window.html"));
+}
+
+}  // namespace
+}  // namespace vel::qt::testing
