@@ -32,6 +32,7 @@ include(GoogleTest)
 # The choice runs at the end of the top directory, so what it needs is kept
 # where every scope sees it.
 set_property(GLOBAL PROPERTY VEL_PROGRAM_LOGIC_LINKS vel_program ftp_program vel_fake_runtime
+  vel_browser vel_plugins vel_friends vel_handoff_receiving vel_tools vel_updater vel_download vel_main_window
   GTest::gtest GTest::gtest_main GTest::gmock GTest::gmock_main)
 set_property(GLOBAL PROPERTY VEL_TEST_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
 
