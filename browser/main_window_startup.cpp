@@ -3,43 +3,44 @@
 #include "browser/tabs.h"
 #include "browser/tool_panel.h"
 #include "handoff/handoff_channel.h"
+#include "main_window/control_names.h"
 #include "plugins/server_ini.h"
 
 namespace vel {
+
+using namespace main_window;  // the shared control names
 
 // The start-up sequence; every step waits for the one before, and none of
 // them reports a failure.
 void OnMainWindowCreated(Program& p) {
   Runtime& rt = p.rt;
-  p.mainWindow = rt.FindWindow("MainWindow");
+  p.mainWindow = rt.FindWindow(kWindowName);
   Window& w = *p.mainWindow;
   const std::string dir = rt.ProgramDirectory();
 
   rt.ApplySkin(dir + "/skin.she");                                // 1
   FetchServerIni(p);                                              // 2 and 4
-  p.FriendListUrl = rt.SiteAddress() + "/999/user.txt";           // 3
+  p.friends.FriendListUrl = rt.SiteAddress() + "/999/user.txt";   // 3
   w.SetTitle(kMainWindowTitle);                                   // 5
   w.Maximize();                                                   // 6: runs LayOutMainWindow
-  w.Get<TabStrip>("高级选择夹_网页").Remove(0);                   // 7
+  w.Get<TabStrip>(kTabStrip).Remove(0);                           // 7
 
   const std::vector<std::string> arguments = rt.CommandLineArguments();  // 8
-  if (!arguments.empty()) w.Any("编辑框_网址").SetText(arguments.front());
+  if (!arguments.empty()) w.Any(kAddressBox).SetText(arguments.front());
   GoToAddress(p);                                                 // 9
 
-  SubclassMainWindow(p);                                          // 10
-  RegisterHandoffChannel(p, kMainWindowTitle, &ReceiveHandOff);  // 11
+  SubclassMainWindow(p.handoff);                                  // 10
+  RegisterHandoffChannel(p.handoff, kMainWindowTitle, &ReceiveHandOff);  // 11
 
-  w.Any("编辑框1").SetText(rt.ReadIni(dir + "\\启动配置.ini", "配置", "启动"));  // 12
+  w.Any(kStartOptionBox).SetText(rt.ReadIni(dir + "\\启动配置.ini", "配置", "启动"));  // 12
   ApplyToolCaptions(p);                                           // 13
-  if (w.Any("编辑框1").Text() == "1") HideToolPanel(p);           // 14
+  if (w.Any(kStartOptionBox).Text() == "1") HideToolPanel(p);     // 14
   CheckForNewVersion(p);                                          // 15
 }                                                                 // 16: the list is freed here
 
-void ReceiveHandOff(Program& p) {
+void ReceiveHandOff(HandoffReceiver& r) {
   // The payload is GBK text up to its first zero byte.
-  const std::string address = p.rt.FromGbk(FindHandOffData(p, kMainWindowTitle));
-  p.mainWindow->Any("编辑框_网址").SetText(address);
-  GoToAddress(p);
+  OpenAddress(r.main, r.main.rt.FromGbk(FindHandOffData(r, kMainWindowTitle)));
 }
 
 }  // namespace vel

@@ -6,6 +6,6 @@
 namespace vel {
 
 void OnMainWindowCreated(Program& p);
-void ReceiveHandOff(Program& p);
+void ReceiveHandOff(HandoffReceiver& r);
 
 }  // namespace vel

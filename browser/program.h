@@ -1,35 +1,29 @@
 // The program-wide state of the main program vel.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "handoff/handoff_registry.h"
-#include "plugins/download_mechanism.h"
+#include "download/download_mechanism.h"
+#include "friends/friend_directory.h"
+#include "handoff/handoff_channel.h"
+#include "main_window/main_window.h"
 #include "runtime/runtime_services.h"
 
 namespace vel {
 
-struct Program {
-  explicit Program(Runtime& runtime) : rt(runtime) {}
-
-  Runtime& rt;
-  Window* mainWindow = nullptr;
+// MainWindow's runtime, window and go routine are what the other parts see
+// (main_window::Context); each of them keeps its own state here.
+struct Program : main_window::Context {
+  explicit Program(Runtime& runtime);
 
   // Tabs: element k of BrowserList belongs to tab k.
   std::vector<ControlRef> BrowserList;
   ControlRef CurrentBrowser;
   int CurrentTab = 0;
 
-  std::string FriendListUrl;
-
-  // Hand-off: MainWindow's native handle once subclassed, and the channels.
-  std::uint64_t mainWindowHandle = 0;
-  HandoffChannelTable HandoffRegistry;
-
-  // The friend directory opened by the last refresh; none before the first.
-  std::unique_ptr<RecordTable> FriendTable;
+  FriendDirectory friends;
+  HandoffReceiver handoff{*this};
 
   // Downloader, DownloadRequest and TotalBytes of the plug-in downloads.
   DownloadMechanism download;

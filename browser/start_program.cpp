@@ -9,15 +9,15 @@ void InitGlobals(Program& p) {
   p.BrowserList.clear();
   p.CurrentBrowser = ControlRef{};
   p.CurrentTab = 0;
-  p.FriendListUrl.clear();
+  p.friends.FriendListUrl.clear();
   CreateDownloadMechanism(p.rt, p.download);
 }
 
 void ReleaseGlobals(Program& p) {
   p.BrowserList.clear();
-  p.FriendListUrl.clear();
-  p.HandoffRegistry = HandoffChannelTable{};
-  p.FriendTable.reset();
+  p.friends.FriendListUrl.clear();
+  p.handoff.HandoffRegistry = HandoffChannelTable{};
+  p.friends.FriendTable.reset();
   ReleaseDownloadMechanism(p.download);
 }
 

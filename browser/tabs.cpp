@@ -1,15 +1,18 @@
 #include "browser/tabs.h"
 
 #include "browser/title_caption.h"
+#include "main_window/control_names.h"
 #include "tools/tool_windows.h"
 
 namespace vel {
 namespace {
 
+using namespace main_window;  // the shared control names
+
 constexpr int kEnterKey = 13;
 constexpr const char* kSearchEngineHome = "https://www.baidu.com/";
 
-TabStrip& Strip(Program& p) { return p.mainWindow->Get<TabStrip>("高级选择夹_网页"); }
+TabStrip& Strip(Program& p) { return p.mainWindow->Get<TabStrip>(kTabStrip); }
 
 WebBrowser* Browser(Program& p, ControlRef ref) { return p.mainWindow->Get<WebBrowser>(ref); }
 
@@ -26,15 +29,10 @@ std::string TrimSpaces(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-void GoToFixedAddress(Program& p, const std::string& address) {
-  p.mainWindow->Any("编辑框_网址").SetText(address);
-  GoToAddress(p);
-}
-
 }  // namespace
 
 void GoToAddress(Program& p) {
-  const std::string address = TrimSpaces(p.mainWindow->Any("编辑框_网址").Text());
+  const std::string address = TrimSpaces(p.mainWindow->Any(kAddressBox).Text());
   if (address.empty()) return;
   OpenInNewTab(p, address);
 }
@@ -47,10 +45,10 @@ void OpenInNewTab(Program& p, const std::string& address) {
   Window& w = *p.mainWindow;
   HideAllBrowsers(p);
   const bool noBrowserYet = p.BrowserList.empty();
-  p.CurrentBrowser = w.Clone("WebBrowser1");
+  p.CurrentBrowser = w.Clone(kTemplateBrowser);
   p.BrowserList.push_back(p.CurrentBrowser);
   Control& browser = *w.Find(p.CurrentBrowser);
-  browser.SetGeometry(w.Any("WebBrowser1").Geometry());
+  browser.SetGeometry(w.Any(kTemplateBrowser).Geometry());
   browser.SetVisible(true);
 
   TabStrip& strip = Strip(p);
@@ -104,21 +102,21 @@ void OnToolbarButton(Program& p, int index) {
     case 4: p.rt.ShowModal(CalendarWindowForm(p.rt)); break;
     case 5: p.rt.ShowModal(FontGeneratorWindowForm(p.rt)); break;
     case 6: p.rt.ShowModal(DefaultBrowserWindowForm(p.rt)); break;
-    case 7: GoToFixedAddress(p, p.rt.SiteAddress() + "/"); break;
-    case 8: GoToFixedAddress(p, kSearchEngineHome); break;
+    case 7: OpenAddress(p, p.rt.SiteAddress() + "/"); break;
+    case 8: OpenAddress(p, kSearchEngineHome); break;
     default: break;
   }
 }
 
 void OnBrowserStatusText(Program& p, const std::string& text) {
   if (p.rt.EventSource() != p.CurrentBrowser) return;
-  p.mainWindow->Get<StatusBar>("状态条").SetPartText(0, text);
+  p.mainWindow->Get<StatusBar>(kStatusBar).SetPartText(0, text);
 }
 
 void OnBrowserDownloadComplete(Program& p) {
   if (p.rt.EventSource() != p.CurrentBrowser) return;
   if (WebBrowser* browser = Browser(p, p.CurrentBrowser)) {
-    p.mainWindow->Any("编辑框_网址").SetText(browser->Location());
+    p.mainWindow->Any(kAddressBox).SetText(browser->Location());
   }
 }
 

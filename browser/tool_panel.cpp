@@ -1,17 +1,21 @@
 #include "browser/tool_panel.h"
 
+#include "main_window/control_names.h"
+
 namespace vel {
 namespace {
 
+using namespace main_window;  // the shared control names
+
 // The panel's controls in the order in which they are hidden and shown.
 void SetToolPanelVisible(Window& w, bool visible) {
-  w.Any("标签13").SetVisible(visible);
+  w.Any(kRefreshLabel).SetVisible(visible);
   for (int n = 2; n <= 9; ++n) w.Any("按钮" + std::to_string(n)).SetVisible(visible);
-  w.Any("标签14").SetVisible(visible);
-  w.Any("按钮11").SetVisible(!visible);
+  w.Any(kHideLabel).SetVisible(visible);
+  w.Any(kShowPanelButton).SetVisible(!visible);
   for (int n = 2; n <= 10; ++n) w.Any("标签" + std::to_string(n)).SetVisible(visible);
-  w.Any("超级列表框1").SetVisible(visible);
-  w.Any("分组框1").SetVisible(visible);
+  w.Any(kFriendList).SetVisible(visible);
+  w.Any(kToolPanel).SetVisible(visible);
 }
 
 }  // namespace
@@ -20,12 +24,12 @@ void LayOutMainWindow(Program& p) {
   if (p.mainWindow == nullptr) return;
   Window& w = *p.mainWindow;
   const int width = w.ClientWidth();
-  Control& toolbar = w.Any("工具条_操作");
-  Control& strip = w.Any("高级选择夹_网页");
-  Control& status = w.Any("状态条");
-  Control& templateBrowser = w.Any("WebBrowser1");
-  Control& go = w.Any("按钮_跳转");
-  Control& address = w.Any("编辑框_网址");
+  Control& toolbar = w.Any(kToolbar);
+  Control& strip = w.Any(kTabStrip);
+  Control& status = w.Any(kStatusBar);
+  Control& templateBrowser = w.Any(kTemplateBrowser);
+  Control& go = w.Any(kGoButton);
+  Control& address = w.Any(kAddressBox);
 
   toolbar.SetWidth(width);
   strip.SetWidth(width);

@@ -2,50 +2,50 @@
 
 #include <optional>
 
-#include "browser/tabs.h"
 #include "friends/friend_links.h"
 #include "friends/registration_window.h"
+#include "main_window/control_names.h"
 
 namespace vel {
+
+using main_window::Context;
+
 namespace {
 
 constexpr const char* kFieldNames[] = {"QQ号", "农场等级", "牧场等级", "加我要求"};
 
-ReportList& FriendList(Program& p) { return p.mainWindow->Get<ReportList>("超级列表框1"); }
+ReportList& FriendList(Context& m) {
+  return m.mainWindow->Get<ReportList>(main_window::kFriendList);
+}
 
 // The QQ number in column 0 of the selected row; none when no row is selected.
-std::optional<std::string> SelectedQQ(Program& p) {
-  ReportList& list = FriendList(p);
+std::optional<std::string> SelectedQQ(Context& m) {
+  ReportList& list = FriendList(m);
   const int row = list.SelectedRow();
   if (row == -1) return std::nullopt;
   return list.Cell(row, 0);
-}
-
-void OpenInBrowser(Program& p, const std::string& link) {
-  p.mainWindow->Any("编辑框_网址").SetText(link);
-  GoToAddress(p);
 }
 
 }  // namespace
 
 // Only a complete download replaces the stored directory: a failed one keeps
 // the file on disk and the list as they are.
-void RefreshFriendDirectory(Program& p) {
-  Runtime& rt = p.rt;
-  const HttpResponse response = rt.HttpGet(p.FriendListUrl);
+void RefreshFriendDirectory(Context& m, FriendDirectory& d) {
+  Runtime& rt = m.rt;
+  const HttpResponse response = rt.HttpGet(d.FriendListUrl);
   if (!response.ok) return;
-  p.FriendTable.reset();  // nothing of the old file stays open while it is replaced
+  d.FriendTable.reset();  // nothing of the old file stays open while it is replaced
   rt.WriteFile(rt.ProgramDirectory() + kFriendTableFile, response.body);
-  p.FriendTable = rt.OpenRecordTable(rt.ProgramDirectory() + kFriendTableFile,
+  d.FriendTable = rt.OpenRecordTable(rt.ProgramDirectory() + kFriendTableFile,
                                      kFriendTablePassword);
-  FillFriendList(p);
+  FillFriendList(m, d);
 }
 
-void FillFriendList(Program& p) {
-  ReportList& list = FriendList(p);
+void FillFriendList(Context& m, FriendDirectory& d) {
+  ReportList& list = FriendList(m);
   list.Clear();
-  if (!p.FriendTable) return;
-  RecordTable& table = *p.FriendTable;
+  if (!d.FriendTable) return;
+  RecordTable& table = *d.FriendTable;
   const int count = table.RecordCount();
   for (int record = 1; record <= count; ++record) {
     table.GoTo(record);
@@ -56,24 +56,24 @@ void FillFriendList(Program& p) {
   }
 }
 
-void ShowFriendMenu(Program& p) { p.mainWindow->PopupMenu("右键菜单"); }
+void ShowFriendMenu(Context& m) { m.mainWindow->PopupMenu(main_window::kFriendMenu); }
 
-void AddSelectedFriend(Program& p) {
-  const std::optional<std::string> qq = SelectedQQ(p);
+void AddSelectedFriend(Context& m) {
+  const std::optional<std::string> qq = SelectedQQ(m);
   if (!qq) return;
-  p.mainWindow->Get<HtmlView>("超文本浏览框1").SetAddress(AddFriendLink(*qq));
+  m.mainWindow->Get<HtmlView>(main_window::kLinkView).SetAddress(AddFriendLink(*qq));
 }
 
-void ChatWithSelected(Program& p) {
-  const std::optional<std::string> qq = SelectedQQ(p);
-  if (qq) OpenInBrowser(p, WebChatLink(*qq));
+void ChatWithSelected(Context& m) {
+  const std::optional<std::string> qq = SelectedQQ(m);
+  if (qq) main_window::OpenAddress(m, WebChatLink(*qq));
 }
 
-void OpenSelectedSpace(Program& p) {
-  const std::optional<std::string> qq = SelectedQQ(p);
-  if (qq) OpenInBrowser(p, PersonalSpaceLink(*qq));
+void OpenSelectedSpace(Context& m) {
+  const std::optional<std::string> qq = SelectedQQ(m);
+  if (qq) main_window::OpenAddress(m, PersonalSpaceLink(*qq));
 }
 
-void OpenRegistrationWindow(Program& p) { p.rt.ShowModal(RegistrationWindowForm(p.rt)); }
+void OpenRegistrationWindow(Runtime& rt) { rt.ShowModal(RegistrationWindowForm(rt)); }
 
 }  // namespace vel

@@ -2,7 +2,11 @@
 // refresh from the maker's site and its right-click menu "右键菜单".
 #pragma once
 
-#include "browser/program.h"
+#include <memory>
+#include <string>
+
+#include "main_window/main_window.h"
+#include "runtime/runtime_services.h"
 
 namespace vel {
 
@@ -10,18 +14,24 @@ namespace vel {
 inline constexpr const char* kFriendTableFile = "/qqzhe.edb";
 inline constexpr const char* kFriendTablePassword = "6183";
 
+struct FriendDirectory {
+  std::string FriendListUrl;
+  // The directory opened by the last refresh; none before the first.
+  std::unique_ptr<RecordTable> FriendTable;
+};
+
 // 标签13 "刷新": downloads the directory, stores it, opens it and fills the list.
-void RefreshFriendDirectory(Program& p);
+void RefreshFriendDirectory(main_window::Context& m, FriendDirectory& d);
 // Refills 超级列表框1 from the current record table, in record order.
-void FillFriendList(Program& p);
+void FillFriendList(main_window::Context& m, FriendDirectory& d);
 // 超级列表框1's right button: pops up "右键菜单" at the mouse.
-void ShowFriendMenu(Program& p);
+void ShowFriendMenu(main_window::Context& m);
 
 // The items of "右键菜单". The first three act on the selected row and do
 // nothing when no row is selected.
-void AddSelectedFriend(Program& p);
-void ChatWithSelected(Program& p);
-void OpenSelectedSpace(Program& p);
-void OpenRegistrationWindow(Program& p);
+void AddSelectedFriend(main_window::Context& m);
+void ChatWithSelected(main_window::Context& m);
+void OpenSelectedSpace(main_window::Context& m);
+void OpenRegistrationWindow(Runtime& rt);
 
 }  // namespace vel

@@ -32,29 +32,30 @@ std::optional<std::string> FetchPayload(Runtime& rt, std::uint64_t descriptor,
   return memory->Read(header->payloadAddress, static_cast<std::size_t>(header->payloadLength));
 }
 
-void ReceiveOnChannel(Program& p, std::size_t channel, std::uint64_t wParam, std::uint64_t lParam) {
-  std::optional<std::string> payload = FetchPayload(p.rt, wParam, lParam);
+void ReceiveOnChannel(HandoffReceiver& r, std::size_t channel, std::uint64_t wParam,
+                      std::uint64_t lParam) {
+  std::optional<std::string> payload = FetchPayload(r.main.rt, wParam, lParam);
   if (!payload) return;
-  HandoffChannelTable& table = p.HandoffRegistry;
+  HandoffChannelTable& table = r.HandoffRegistry;
   table.data[channel] = std::move(*payload);
-  if (HandoffCallback callback = table.callbacks[channel]) callback(p);
+  if (HandoffCallback callback = table.callbacks[channel]) callback(r);
 }
 
 }  // namespace
 
-void SubclassMainWindow(Program& p) {
-  Window& window = *p.mainWindow;
-  p.mainWindowHandle = window.NativeHandle();
-  p.rt.SubclassWindow(window,
-                      [&p](std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam) {
-                        HandoffWindowProc(p, message, wParam, lParam);
-                      });
+void SubclassMainWindow(HandoffReceiver& r) {
+  Window& window = *r.main.mainWindow;
+  r.mainWindowHandle = window.NativeHandle();
+  r.main.rt.SubclassWindow(window,
+                           [&r](std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam) {
+                             HandoffWindowProc(r, message, wParam, lParam);
+                           });
 }
 
-bool RegisterHandoffChannel(Program& p, const std::string& name, HandoffCallback callback) {
-  HandoffChannelTable& table = p.HandoffRegistry;
+bool RegisterHandoffChannel(HandoffReceiver& r, const std::string& name, HandoffCallback callback) {
+  HandoffChannelTable& table = r.HandoffRegistry;
   if (name.empty() || Contains(table.names, name)) return false;
-  const std::uint32_t id = p.rt.RegisterWindowMessage(name);
+  const std::uint32_t id = r.main.rt.RegisterWindowMessage(name);
   // Names that differ only in letter case get the same id.
   if (id == 0 || Contains(table.messageIds, id)) return false;
   if (Contains(table.callbacks, callback)) return false;
@@ -65,16 +66,16 @@ bool RegisterHandoffChannel(Program& p, const std::string& name, HandoffCallback
   return true;
 }
 
-void HandoffWindowProc(Program& p, std::uint32_t message, std::uint64_t wParam,
+void HandoffWindowProc(HandoffReceiver& r, std::uint32_t message, std::uint64_t wParam,
                        std::uint64_t lParam) {
-  const std::vector<std::uint32_t>& ids = p.HandoffRegistry.messageIds;
+  const std::vector<std::uint32_t>& ids = r.HandoffRegistry.messageIds;
   const auto match = std::find(ids.begin(), ids.end(), message);
   if (match == ids.end()) return;
-  ReceiveOnChannel(p, static_cast<std::size_t>(match - ids.begin()), wParam, lParam);
+  ReceiveOnChannel(r, static_cast<std::size_t>(match - ids.begin()), wParam, lParam);
 }
 
-std::string FindHandOffData(Program& p, const std::string& name) {
-  const HandoffChannelTable& table = p.HandoffRegistry;
+std::string FindHandOffData(const HandoffReceiver& r, const std::string& name) {
+  const HandoffChannelTable& table = r.HandoffRegistry;
   const auto match = std::find(table.names.begin(), table.names.end(), name);
   if (match == table.names.end()) return {};
   return table.data[static_cast<std::size_t>(match - table.names.begin())];

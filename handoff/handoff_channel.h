@@ -11,20 +11,33 @@
 #include <cstdint>
 #include <string>
 
-#include "browser/program.h"
+#include "handoff/handoff_registry.h"
+#include "main_window/main_window.h"
 
 namespace vel {
 
+// MainWindow's side of the hand-off: the window that receives, its native
+// handle once subclassed, and the channels.
+struct HandoffReceiver {
+  explicit HandoffReceiver(main_window::Context& mainWindow) : main(mainWindow) {}
+  HandoffReceiver(const HandoffReceiver&) = delete;
+  HandoffReceiver& operator=(const HandoffReceiver&) = delete;
+
+  main_window::Context& main;
+  std::uint64_t mainWindowHandle = 0;
+  HandoffChannelTable HandoffRegistry;
+};
+
 // Makes HandoffWindowProc see every message of MainWindow first.
-void SubclassMainWindow(Program& p);
+void SubclassMainWindow(HandoffReceiver& r);
 // False, leaving the table as it was, for an empty name, a name already
 // registered, a message id of 0 or of another channel, or a callback that
 // another channel has.
-bool RegisterHandoffChannel(Program& p, const std::string& name, HandoffCallback callback);
-void HandoffWindowProc(Program& p, std::uint32_t message, std::uint64_t wParam,
+bool RegisterHandoffChannel(HandoffReceiver& r, const std::string& name, HandoffCallback callback);
+void HandoffWindowProc(HandoffReceiver& r, std::uint32_t message, std::uint64_t wParam,
                        std::uint64_t lParam);
 // The last payload of the first channel of that name, as received (GBK
 // bytes); empty when there is no such channel.
-std::string FindHandOffData(Program& p, const std::string& name);
+std::string FindHandOffData(const HandoffReceiver& r, const std::string& name);
 
 }  // namespace vel

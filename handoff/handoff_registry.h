@@ -8,11 +8,11 @@
 
 namespace vel {
 
-struct Program;
+struct HandoffReceiver;
 
 // A channel's callback; a plain routine so that two callbacks can be told
 // apart. nullptr: the channel has none.
-using HandoffCallback = void (*)(Program&);
+using HandoffCallback = void (*)(HandoffReceiver&);
 
 struct HandoffChannelTable {
   std::vector<std::string> names;          // UTF-8; unique by exact comparison

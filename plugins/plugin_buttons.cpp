@@ -1,32 +1,33 @@
 #include "plugins/plugin_buttons.h"
 
-#include "browser/tabs.h"
+#include "main_window/control_names.h"
 #include "plugins/server_ini.h"
 #include "tools/tool_windows.h"
 
 namespace vel {
 
+using main_window::Context;
+
 // An installed plug-in always runs as it is; only one that does not start
 // leads to the update prompt.
-void RunToolButton(Program& p, const std::string& section) {
-  Window& w = *p.mainWindow;
-  w.Any("编辑框4").SetText(ReadServerValue(p, section, "bh"));
-  w.Any("编辑框5").SetText(ReadServerValue(p, section, "ftp"));
-  w.Any("编辑框6").SetText(ReadServerValue(p, section, "ml"));
-  if (p.rt.StartProgram("D:\\" + w.Any("编辑框4").Text())) return;
-  PromptPluginUpdate(p);
+void RunToolButton(Context& m, DownloadMechanism& d, const std::string& section) {
+  Window& w = *m.mainWindow;
+  w.Any(main_window::kPluginProgramBox).SetText(ReadServerValue(m.rt, section, "bh"));
+  w.Any(main_window::kPluginArchiveBox).SetText(ReadServerValue(m.rt, section, "ftp"));
+  w.Any(main_window::kPluginFolderBox).SetText(ReadServerValue(m.rt, section, "ml"));
+  if (m.rt.StartProgram("D:\\" + w.Any(main_window::kPluginProgramBox).Text())) return;
+  PromptPluginUpdate(m, d);
 }
 
-void OpenPluginFolder(Program& p, const std::string& folder) {
-  p.mainWindow->Any("编辑框_网址").SetText(folder);
-  GoToAddress(p);
+void OpenPluginFolder(Context& m, const std::string& folder) {
+  main_window::OpenAddress(m, folder);
 }
 
-void OpenQuickLaunch(Program& p) { p.rt.ShowModal(QuickLaunchWindowForm(p.rt)); }
+void OpenQuickLaunch(Runtime& rt) { rt.ShowModal(QuickLaunchWindowForm(rt)); }
 
-void ShowMoreFunctionsNotice(Program& p) {
-  p.rt.MessageBox("如果你有好的软件或功能，请到论坛本站软件版块发贴，我们能做到的，尽量添加！", "",
-                  MessageIcon::None, MessageButtons::Ok);
+void ShowMoreFunctionsNotice(Runtime& rt) {
+  rt.MessageBox("如果你有好的软件或功能，请到论坛本站软件版块发贴，我们能做到的，尽量添加！", "",
+                MessageIcon::None, MessageButtons::Ok);
 }
 
 }  // namespace vel

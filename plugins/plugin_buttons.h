@@ -3,13 +3,14 @@
 
 #include <string>
 
-#include "browser/program.h"
+#include "download/download_mechanism.h"
+#include "main_window/main_window.h"
 
 namespace vel {
 
-void RunToolButton(Program& p, const std::string& section);
-void OpenPluginFolder(Program& p, const std::string& folder);
-void OpenQuickLaunch(Program& p);
-void ShowMoreFunctionsNotice(Program& p);
+void RunToolButton(main_window::Context& m, DownloadMechanism& d, const std::string& section);
+void OpenPluginFolder(main_window::Context& m, const std::string& folder);
+void OpenQuickLaunch(Runtime& rt);
+void ShowMoreFunctionsNotice(Runtime& rt);
 
 }  // namespace vel

@@ -2,14 +2,15 @@
 // onto drive D and starts the plug-in.
 #pragma once
 
-#include "browser/program.h"
+#include "download/download_mechanism.h"
+#include "main_window/main_window.h"
 
 namespace vel {
 
-FormDef PluginUpdateWindowForm(Program& p);
+FormDef PluginUpdateWindowForm(main_window::Context& m, DownloadMechanism& d);
 
-void StartPluginDownload(Program& p);
-void RefreshPluginProgress(Program& p);
-void FinishPluginUpdate(Program& p);
+void StartPluginDownload(main_window::Context& m, DownloadMechanism& d);
+void RefreshPluginProgress(Runtime& rt, DownloadMechanism& d);
+void FinishPluginUpdate(main_window::Context& m);
 
 }  // namespace vel

@@ -1,38 +1,40 @@
 #include "plugins/server_ini.h"
 
-#include "plugins/download_mechanism.h"
+#include "main_window/control_names.h"
 #include "plugins/plugin_update_window.h"
 
 namespace vel {
 
+using main_window::Context;
+
 // A failed fetch keeps the previous copy, so an offline start still reads the
 // last captions and version; a 2xx body, even an empty one, replaces it whole.
 // The copy is the body exactly as served.
-void FetchServerIni(Program& p) {
-  Runtime& rt = p.rt;
+void FetchServerIni(Context& m) {
+  Runtime& rt = m.rt;
   const HttpResponse response = rt.HttpGet(rt.SiteAddress() + "/wg/wg.txt");
-  Control& text = p.mainWindow->Any("编辑框2");
+  Control& text = m.mainWindow->Any(main_window::kServerFileBox);
   text.SetText(response.ok ? rt.FromGbk(response.body) : std::string());
   if (response.ok) rt.WriteFile(rt.ProgramDirectory() + "/wg.ini", response.body);
 }
 
-std::string ReadServerValue(Program& p, const std::string& section, const std::string& key) {
-  return p.rt.ReadIni(p.rt.ProgramDirectory() + "\\wg.ini", section, key);
+std::string ReadServerValue(Runtime& rt, const std::string& section, const std::string& key) {
+  return rt.ReadIni(rt.ProgramDirectory() + "\\wg.ini", section, key);
 }
 
-void ApplyToolCaptions(Program& p) {
+void ApplyToolCaptions(Context& m) {
   for (int n = 2; n <= 8; ++n) {
-    const std::string caption = ReadServerValue(p, "Q" + std::to_string(n), "m");
-    p.mainWindow->Any("按钮" + std::to_string(n)).SetText(caption);
+    const std::string caption = ReadServerValue(m.rt, "Q" + std::to_string(n), "m");
+    m.mainWindow->Any(main_window::PluginButton(n)).SetText(caption);
   }
 }
 
 // An empty version is no published version (no server file yet, or one
 // without section bb): only a value that differs from ours asks to update.
-void CheckForNewVersion(Program& p) {
-  Runtime& rt = p.rt;
-  const std::string version = ReadServerValue(p, "bb", "版本号");
-  p.mainWindow->Any("编辑框7").SetText(version);
+void CheckForNewVersion(Context& m) {
+  Runtime& rt = m.rt;
+  const std::string version = ReadServerValue(rt, "bb", "版本号");
+  m.mainWindow->Any(main_window::kVersionBox).SetText(version);
   if (version.empty() || version == CurrentVersionNumber) return;
   const MessageAnswer answer =
       rt.MessageBox("Lumora助手vel浏览器有新版本，更新后能获得更多体验与功能", "更新提示",
@@ -44,16 +46,16 @@ void CheckForNewVersion(Program& p) {
 
 // Closing the download window before the end stops the download, so that no
 // later event reaches the closed window.
-void PromptPluginUpdate(Program& p) {
-  Runtime& rt = p.rt;
+void PromptPluginUpdate(Context& m, DownloadMechanism& d) {
+  Runtime& rt = m.rt;
   const MessageAnswer answer = rt.MessageBox("发现有新的版本确认要立刻更新吗？", "更新提示",
                                              MessageIcon::None, MessageButtons::OkCancel);
   if (answer == MessageAnswer::Ok) {
-    rt.ShowModal(PluginUpdateWindowForm(p));
-    StopDownload(p.download);
+    rt.ShowModal(PluginUpdateWindowForm(m, d));
+    StopDownload(d);
     return;
   }
-  rt.StartProgram(rt.ProgramDirectory() + p.mainWindow->Any("编辑框4").Text());
+  rt.StartProgram(rt.ProgramDirectory() + m.mainWindow->Any(main_window::kPluginProgramBox).Text());
 }
 
 }  // namespace vel

@@ -4,16 +4,17 @@
 
 #include <string>
 
-#include "browser/program.h"
+#include "download/download_mechanism.h"
+#include "main_window/main_window.h"
 
 namespace vel {
 
 inline constexpr const char* CurrentVersionNumber = "2";
 
-void FetchServerIni(Program& p);
-std::string ReadServerValue(Program& p, const std::string& section, const std::string& key);
-void ApplyToolCaptions(Program& p);
-void CheckForNewVersion(Program& p);
-void PromptPluginUpdate(Program& p);
+void FetchServerIni(main_window::Context& m);
+std::string ReadServerValue(Runtime& rt, const std::string& section, const std::string& key);
+void ApplyToolCaptions(main_window::Context& m);
+void CheckForNewVersion(main_window::Context& m);
+void PromptPluginUpdate(main_window::Context& m, DownloadMechanism& d);
 
 }  // namespace vel

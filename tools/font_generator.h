@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plugins/maker_site.h"
+#include "download/maker_site.h"
 #include "runtime/runtime_services.h"
 #include "tools/tool_windows.h"
 

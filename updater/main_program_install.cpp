@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "plugins/maker_site.h"
+#include "download/maker_site.h"
 
 namespace vel {
 namespace {

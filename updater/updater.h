@@ -1,7 +1,7 @@
 // The program-wide state of the updater FTP and the names it works with.
 #pragma once
 
-#include "plugins/download_mechanism.h"
+#include "download/download_mechanism.h"
 #include "runtime/runtime_services.h"
 
 namespace vel {

@@ -41,14 +41,14 @@ int main(int argc, char** argv) {
   vel::qt::QtRuntime rt("vel");
   vel::Program p(rt);
   p.mainWindow = &rt.LoadStartWindow(ListWindow());
-  p.FriendListUrl = argv[1];
+  p.friends.FriendListUrl = argv[1];
   const int expected = std::atoi(argv[2]);
   auto* view = static_cast<vel::qt::QtWindow*>(p.mainWindow)->Widget()->findChild<QTreeView*>();
   QApplication::processEvents();
 
   QElapsedTimer timer;
   timer.start();
-  vel::RefreshFriendDirectory(p);
+  vel::RefreshFriendDirectory(p, p.friends);
   while (view->model()->rowCount() < expected && timer.elapsed() < 120000) {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
   }

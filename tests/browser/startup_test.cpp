@@ -45,7 +45,7 @@ class StartUpTest : public MainWindowTest {
       seen.firstBrowserNavigations = BrowserOfTab(0).Navigations();
     }
     seen.button2 = window->Any("按钮2").Text();
-    seen.friendListUrl = program.FriendListUrl;
+    seen.friendListUrl = program.friends.FriendListUrl;
     return seen;
   }
 
@@ -109,7 +109,7 @@ TEST_F(StartUpTest, LeavesOneMaximisedTitledWindowShowingTheHomePage) {
 
   EXPECT_EQ(runtime.appliedSkins, std::vector<std::string>{"C:\\vel/skin.she"});
   EXPECT_EQ(runtime.httpRequests, std::vector<std::string>{kServerFileUrl});
-  EXPECT_EQ(program.FriendListUrl, std::string(kSite) + "/999/user.txt");
+  EXPECT_EQ(program.friends.FriendListUrl, std::string(kSite) + "/999/user.txt");
   EXPECT_EQ(Main().Title(), kTitle);
   EXPECT_TRUE(Main().IsMaximized());
 

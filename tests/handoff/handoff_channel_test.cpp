@@ -45,11 +45,11 @@ struct CallbackLog {
 CallbackLog* g_log = nullptr;
 constexpr const char* kTestChannel = "测试通道";
 
-void RecordingCallback(Program& p) {
-  g_log->handedOnBefore.push_back(static_cast<FakeRuntime&>(p.rt).handedOnMessages.size());
-  g_log->data.push_back(FindHandOffData(p, kTestChannel));
+void RecordingCallback(HandoffReceiver& r) {
+  g_log->handedOnBefore.push_back(static_cast<FakeRuntime&>(r.main.rt).handedOnMessages.size());
+  g_log->data.push_back(FindHandOffData(r, kTestChannel));
 }
-void SilentCallback(Program&) {}
+void SilentCallback(HandoffReceiver&) {}
 
 class HandoffChannelTest : public ::testing::Test {
  protected:
@@ -66,8 +66,8 @@ class HandoffChannelTest : public ::testing::Test {
   FakeWindow& Main() { return runtime.WindowNamed("MainWindow"); }
   std::string AddressBox() { return Main().Any("编辑框_网址").Text(); }
   int TabCount() { return Main().Fake<FakeTabStrip>("高级选择夹_网页").Count(); }
-  std::uint32_t ChannelMessage() { return program.HandoffRegistry.messageIds.at(0); }
-  std::string ChannelData() { return FindHandOffData(program, kMainWindowTitle); }
+  std::uint32_t ChannelMessage() { return program.handoff.HandoffRegistry.messageIds.at(0); }
+  std::string ChannelData() { return FindHandOffData(program.handoff, kMainWindowTitle); }
 
   // A sender process holding header, acknowledgement byte and payload.
   FakeProcessMemory& AddSender(std::int64_t processId, const std::string& header,
@@ -92,8 +92,8 @@ class HandoffChannelTest : public ::testing::Test {
 
 TEST_F(HandoffChannelTest, StartUpSubclassesMainWindowAndRegistersTheTitleChannel) {
   ASSERT_TRUE(runtime.subclassProcedure);
-  EXPECT_EQ(program.mainWindowHandle, Main().NativeHandle());
-  const HandoffChannelTable& table = program.HandoffRegistry;
+  EXPECT_EQ(program.handoff.mainWindowHandle, Main().NativeHandle());
+  const HandoffChannelTable& table = program.handoff.HandoffRegistry;
   EXPECT_EQ(table.names, std::vector<std::string>{kMainWindowTitle});
   EXPECT_EQ(table.callbacks, std::vector<HandoffCallback>{&ReceiveHandOff});
   EXPECT_EQ(table.messageIds,
@@ -137,8 +137,8 @@ TEST_F(HandoffChannelTest, AHandOffOpensThePayloadInANewTabAndIsThenHandedOn) {
 }
 
 TEST_F(HandoffChannelTest, TheChannelsOwnMessageIsHandedOnOnlyAfterItWasProcessed) {
-  ASSERT_TRUE(RegisterHandoffChannel(program, kTestChannel, &RecordingCallback));
-  const std::uint32_t message = program.HandoffRegistry.messageIds.at(1);
+  ASSERT_TRUE(RegisterHandoffChannel(program.handoff, kTestChannel, &RecordingCallback));
+  const std::uint32_t message = program.handoff.HandoffRegistry.messageIds.at(1);
   const std::string header = StandardHeader(4);
   AddSender(kSenderId, header, "data");
 
@@ -184,20 +184,20 @@ TEST_F(HandoffChannelTest, RefusedRegistrationsLeaveTheTableAsItWas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const HandoffChannelTable before = program.HandoffRegistry;
-    EXPECT_FALSE(RegisterHandoffChannel(program, c.name, c.callback));
-    EXPECT_EQ(program.HandoffRegistry, before);
+    const HandoffChannelTable before = program.handoff.HandoffRegistry;
+    EXPECT_FALSE(RegisterHandoffChannel(program.handoff, c.name, c.callback));
+    EXPECT_EQ(program.handoff.HandoffRegistry, before);
   }
   // The table still takes a channel that breaks none of the rules.
-  EXPECT_TRUE(RegisterHandoffChannel(program, "另一个通道", &SilentCallback));
-  EXPECT_EQ(program.HandoffRegistry.names.back(), "另一个通道");
-  EXPECT_EQ(program.HandoffRegistry.data.back(), "");
+  EXPECT_TRUE(RegisterHandoffChannel(program.handoff, "另一个通道", &SilentCallback));
+  EXPECT_EQ(program.handoff.HandoffRegistry.names.back(), "另一个通道");
+  EXPECT_EQ(program.handoff.HandoffRegistry.data.back(), "");
 }
 
 TEST_F(HandoffChannelTest, FindHandOffDataOfAnUnknownNameIsEmpty) {
   HandOff("http://127.0.0.1/page");
-  EXPECT_EQ(FindHandOffData(program, "从未注册"), "");
-  EXPECT_EQ(FindHandOffData(program, ""), "");
+  EXPECT_EQ(FindHandOffData(program.handoff, "从未注册"), "");
+  EXPECT_EQ(FindHandOffData(program.handoff, ""), "");
 }
 
 TEST_F(HandoffChannelTest, APayloadEndingInAZeroByteGivesTheTextBeforeIt) {

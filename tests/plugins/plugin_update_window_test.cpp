@@ -2,7 +2,7 @@
 // progress arithmetic, the completion steps and a window closed early.
 #include <gtest/gtest.h>
 
-#include "plugins/download_mechanism.h"
+#include "download/download_mechanism.h"
 #include "plugins/server_ini.h"
 #include "tests/plugins/plugin_harness.h"
 
@@ -86,7 +86,7 @@ TEST_F(PluginUpdateWindowTest, EachDownloadSetsItsMembersAndKeepsTheOthers) {
   Main().Any("编辑框5").SetText("  http://127.0.0.1:18829/wg/q2.zip  ");
   Main().Any("编辑框6").SetText("外挂\\Q2");
   runtime.messageAnswers = {Answer::Ok};
-  PromptPluginUpdate(program);
+  PromptPluginUpdate(program, program.download);
 
   ASSERT_EQ(Downloader().requests.size(), 1u);
   const DownloadRequest& r = Downloader().requests[0];

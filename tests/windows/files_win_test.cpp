@@ -1,4 +1,4 @@
-// velcore's files on Windows (UTF-8 paths through the wide functions, atomic
+// runtime_core's files on Windows (UTF-8 paths through the wide functions, atomic
 // replacement) and the runtime's program start.
 #include <gtest/gtest.h>
 

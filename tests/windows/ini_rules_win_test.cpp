@@ -1,6 +1,6 @@
 // Every case of the INI rules' table (tests/core/ini_cases.cpp) run through
 // our rules and through Windows' own profile functions on the same file:
-// ours read and write the file's bytes with velcore (ReadWhole, the rules,
+// ours read and write the file's bytes with runtime_core (ReadWhole, the rules,
 // WriteAtomically); Windows' are GetPrivateProfileStringA and
 // WritePrivateProfileStringA, whose text is the ANSI code page (GBK here).
 // Where Windows (Wine) answers differently, the case is listed below with

@@ -1,4 +1,4 @@
-#include "plugins/maker_site.h"
+#include "download/maker_site.h"
 
 namespace vel {
 

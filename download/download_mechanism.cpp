@@ -1,4 +1,4 @@
-#include "plugins/download_mechanism.h"
+#include "download/download_mechanism.h"
 
 #include <algorithm>
 #include <cmath>
