@@ -24,6 +24,9 @@ struct Program {
 
   std::string FriendListUrl;
 
+  // Whether this start's fetch of the server file succeeded.
+  bool ServerFileFetched = false;
+
   // Hand-off: MainWindow's native handle once subclassed, and the channels.
   std::uint64_t mainWindowHandle = 0;
   HandoffChannelTable HandoffRegistry;

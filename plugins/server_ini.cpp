@@ -14,6 +14,7 @@ void FetchServerIni(Program& p) {
   Control& text = p.mainWindow->Any("编辑框2");
   text.SetText(response.ok ? rt.FromGbk(response.body) : std::string());
   if (response.ok) rt.WriteFile(rt.ProgramDirectory() + "/wg.ini", response.body);
+  p.ServerFileFetched = response.ok;
 }
 
 std::string ReadServerValue(Program& p, const std::string& section, const std::string& key) {
@@ -29,10 +30,13 @@ void ApplyToolCaptions(Program& p) {
 
 // An empty version is no published version (no server file yet, or one
 // without section bb): only a value that differs from ours asks to update.
+// The version of a copy kept from an earlier start, when this start could
+// not reach the site, is no offer either: the update could not be fetched.
 void CheckForNewVersion(Program& p) {
   Runtime& rt = p.rt;
   const std::string version = ReadServerValue(p, "bb", "版本号");
   p.mainWindow->Any("编辑框7").SetText(version);
+  if (!p.ServerFileFetched) return;
   if (version.empty() || version == CurrentVersionNumber) return;
   const MessageAnswer answer =
       rt.MessageBox("Lumora助手vel浏览器有新版本，更新后能获得更多体验与功能", "更新提示",
