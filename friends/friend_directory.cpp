@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "browser/tabs.h"
+#include "friends/desktop_link.h"
 #include "friends/friend_links.h"
 #include "friends/registration_window.h"
 
@@ -60,8 +61,7 @@ void ShowFriendMenu(Program& p) { p.mainWindow->PopupMenu("右键菜单"); }
 
 void AddSelectedFriend(Program& p) {
   const std::optional<std::string> qq = SelectedQQ(p);
-  if (!qq) return;
-  p.mainWindow->Get<HtmlView>("超文本浏览框1").SetAddress(AddFriendLink(*qq));
+  if (qq) HandLinkToDesktop(p, AddFriendLink(*qq));
 }
 
 void ChatWithSelected(Program& p) {

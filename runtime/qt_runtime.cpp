@@ -15,6 +15,7 @@
 
 #include "runtime/atomic_file.h"
 #include "runtime/desktop_default_browser_linux.h"
+#include "runtime/desktop_link_handler_linux.h"
 #include "runtime/gbk_text.h"
 #include "runtime/handoff_transport_linux.h"
 #include "runtime/http_fetch.h"
@@ -306,6 +307,10 @@ bool QtRuntime::SubclassWindow(Window& window, WindowProcedure procedure) {
 
 std::unique_ptr<ProcessMemory> QtRuntime::OpenProcess(std::int64_t processId) {
   return OpenProcessMemory(processId);
+}
+
+bool QtRuntime::HasLinkHandler(const std::string& scheme) {
+  return !desktop::SchemeHandler(scheme).empty();
 }
 
 }  // namespace vel::qt

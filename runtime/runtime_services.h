@@ -549,6 +549,11 @@ class Runtime {
   virtual std::uint32_t RegisterWindowMessage(const std::string& name) = 0;
   virtual bool SubclassWindow(Window& window, WindowProcedure procedure) = 0;
   virtual std::unique_ptr<ProcessMemory> OpenProcess(std::int64_t processId) = 0;
+
+  // Whether the desktop has a program for links of this URL scheme (such as
+  // "tencent"), so that a link handed to it reaches that program rather than
+  // whatever the desktop falls back on.
+  virtual bool HasLinkHandler(const std::string& scheme) = 0;
 };
 
 }  // namespace vel
