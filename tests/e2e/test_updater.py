@@ -320,10 +320,10 @@ class FaultyDownloadTest(UpdaterTestCase):
     untouched; once the failure is known the user is told and gets the
     installed program back."""
 
-    def start_faulty(self, mode, answers=None):
+    def start_faulty(self, mode):
         site = FaultySite(mode)
         self.addCleanup(site.stop)
-        updater = self.start_updater(site.address, answers)
+        updater = self.start_updater(site.address)
         app = e2e.application_of(updater)
         self.assertIsNotNone(app)
         self.assertTrue(site.answered.wait(30), "the updater asked for /wg/vel.exe")
@@ -366,19 +366,19 @@ class FaultyDownloadTest(UpdaterTestCase):
                 if os.path.exists(self.mark):
                     os.remove(self.mark)
                 write_bytes(self.product.path("vel.exe"), b"\x7fELF half of an old download")
+                site = FaultySite(mode)
                 if mode == "refused":
-                    site = FaultySite(mode)
-                    address = site.address
                     site.stop()  # nothing listens there any more
-                    updater = self.start_updater(address, "ok")
-                else:
-                    site, updater, app = self.start_faulty(mode, "ok")
+                updater = self.start_updater(site.address, "ok")
                 self.assert_failure_told_and_installed_program_back(updater)
                 site.stop()
 
     def test_a_site_that_says_nothing_ends_after_the_stall_time_out(self):
         self.install_stand_in()
-        site, updater, app = self.start_faulty("silent", "ok")
+        site = FaultySite("silent")
+        self.addCleanup(site.stop)
+        updater = self.start_updater(site.address, "ok")
+        self.assertTrue(site.answered.wait(30), "the updater asked for /wg/vel.exe")
         self.assertIsNone(updater.poll(), "the updater waits while the stall lasts")
         self.assertEqual(self.product.dialogs(), [])
         self.assert_failure_told_and_installed_program_back(updater)
