@@ -4,7 +4,6 @@
 //   vel_bench_tools download URL TARGET   exit 0 once event 4 has come
 //   vel_bench_tools unzip ARCHIVE FOLDER  exit 0 once every entry is in place
 #include <QCoreApplication>
-#include <QTimer>
 #include <cstdio>
 #include <string>
 
@@ -22,21 +21,14 @@ int Download(int argc, char** argv, const std::string& url, const std::string& t
   request.source = url;
   request.target = target;
   request.callback = [&](int code, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
-    if (code == vel::kDownloadComplete) {
-      complete = true;
+    if (code == vel::kDownloadComplete || code == vel::kDownloadFailed) {
+      complete = code == vel::kDownloadComplete;
       QCoreApplication::quit();
     }
     return 0;
   };
-  if (!downloader.Start(request)) return 1;
-  // A failed download sends no event: it ends when the transfer does, and an
-  // event 4 already queued comes before this quit.
-  QTimer failure;
-  QObject::connect(&failure, &QTimer::timeout, [&] {
-    if (!downloader.Active())
-      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-  });
-  failure.start(200);
+  // A download that cannot begin reports its failure from the event loop too.
+  downloader.Start(request);
   QCoreApplication::exec();
   return complete ? 0 : 1;
 }

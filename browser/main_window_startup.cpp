@@ -19,7 +19,7 @@ void OnMainWindowCreated(Program& p) {
   const std::string dir = rt.ProgramDirectory();
 
   rt.ApplySkin(dir + "/skin.she");                                // 1
-  FetchServerIni(p);                                              // 2 and 4
+  p.ServerFileFetched = FetchServerIni(p);                        // 2 and 4
   p.friends.FriendListUrl = rt.SiteAddress() + "/999/user.txt";   // 3
   w.SetTitle(kMainWindowTitle);                                   // 5
   w.Maximize();                                                   // 6: runs LayOutMainWindow
@@ -35,7 +35,7 @@ void OnMainWindowCreated(Program& p) {
   w.Any(kStartOptionBox).SetText(rt.ReadIni(dir + "\\启动配置.ini", "配置", "启动"));  // 12
   ApplyToolCaptions(p);                                           // 13
   if (w.Any(kStartOptionBox).Text() == "1") HideToolPanel(p);     // 14
-  CheckForNewVersion(p);                                          // 15
+  CheckForNewVersion(p, p.ServerFileFetched);                     // 15
 }                                                                 // 16: the list is freed here
 
 void ReceiveHandOff(HandoffReceiver& r) {

@@ -25,6 +25,9 @@ struct Program : main_window::Context {
   FriendDirectory friends;
   HandoffReceiver handoff{*this};
 
+  // Whether this start's fetch of the server file succeeded.
+  bool ServerFileFetched = false;
+
   // Downloader, DownloadRequest and TotalBytes of the plug-in downloads.
   DownloadMechanism download;
 };

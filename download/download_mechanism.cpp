@@ -54,10 +54,11 @@ void DeleteScratchArchive(Runtime& rt) {
 void StartDownload(Runtime& rt, DownloadMechanism& d, DownloadJob job) {
   d.TotalBytes = 0;
   const std::string source = TrimSpaces(job.source);
-  DownloadCallback callback = [&rt, &d, onComplete = std::move(job.onComplete)](
+  DownloadCallback callback = [&rt, &d, onComplete = std::move(job.onComplete),
+                               onFailure = std::move(job.onFailure)](
                                   int code, std::int64_t, std::int64_t value, std::int64_t,
                                   std::int64_t) {
-    return OnDownloadEvent(rt, d, code, value, onComplete);
+    return OnDownloadEvent(rt, d, code, value, onComplete, onFailure);
   };
   FillDownloadRequest(d.DownloadRequest, source, job.target, std::move(callback));
   if (d.Downloader) d.Downloader->Start(d.DownloadRequest);
@@ -75,12 +76,15 @@ void RefreshProgress(DownloadMechanism& d, ProgressBar& bar) {
 }
 
 int OnDownloadEvent(Runtime& rt, DownloadMechanism& d, int code, std::int64_t value,
-                    const std::function<void()>& onComplete) {
+                    const std::function<void()>& onComplete,
+                    const std::function<void()>& onFailure) {
   if (code == kDownloadTotalKnown) {
     d.TotalBytes = static_cast<double>(value);
   } else if (code == kDownloadComplete) {
     rt.MessageBox("下载完成", "提示", MessageIcon::Information, MessageButtons::Ok);
     if (onComplete) onComplete();
+  } else if (code == kDownloadFailed) {
+    if (onFailure) onFailure();
   }
   return 0;
 }

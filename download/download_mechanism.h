@@ -26,11 +26,13 @@ struct DownloadMechanism {
   double TotalBytes = 0;  // as last reported by event 3; 0: not known yet
 };
 
-// One download: where from, where to, and what follows a completed download.
+// One download: where from, where to, what follows a completed download
+// and what follows a failed one (nothing when empty).
 struct DownloadJob {
   std::string source;  // trimmed of spaces at both ends before use
   std::string target;
   std::function<void()> onComplete;
+  std::function<void()> onFailure;
 };
 
 // Program start: a fresh downloader, a request with its starting values, no total.
@@ -57,9 +59,10 @@ void RefreshProgress(DownloadMechanism& d, ProgressBar& bar);
 int ProgressPercent(double receivedBytes, double totalBytes);
 
 // The service's callback: 3 records the total, 4 tells the user and runs
-// onComplete, every other code is ignored. Answers 0.
+// onComplete, 10 runs onFailure, every other code is ignored. Answers 0.
 int OnDownloadEvent(Runtime& rt, DownloadMechanism& d, int code, std::int64_t value,
-                    const std::function<void()>& onComplete);
+                    const std::function<void()>& onComplete,
+                    const std::function<void()>& onFailure = {});
 
 // Stops a download whose window was closed before the end: no later event,
 // the partial file removed. A finished download is left as it is.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "friends/desktop_link.h"
 #include "friends/friend_links.h"
 #include "friends/registration_window.h"
 #include "main_window/control_names.h"
@@ -60,8 +61,7 @@ void ShowFriendMenu(Context& m) { m.mainWindow->PopupMenu(main_window::kFriendMe
 
 void AddSelectedFriend(Context& m) {
   const std::optional<std::string> qq = SelectedQQ(m);
-  if (!qq) return;
-  m.mainWindow->Get<HtmlView>(main_window::kLinkView).SetAddress(AddFriendLink(*qq));
+  if (qq) HandLinkToDesktop(m, AddFriendLink(*qq));
 }
 
 void ChatWithSelected(Context& m) {

@@ -10,12 +10,13 @@ using main_window::Context;
 // A failed fetch keeps the previous copy, so an offline start still reads the
 // last captions and version; a 2xx body, even an empty one, replaces it whole.
 // The copy is the body exactly as served.
-void FetchServerIni(Context& m) {
+bool FetchServerIni(Context& m) {
   Runtime& rt = m.rt;
   const HttpResponse response = rt.HttpGet(rt.SiteAddress() + "/wg/wg.txt");
   Control& text = m.mainWindow->Any(main_window::kServerFileBox);
   text.SetText(response.ok ? rt.FromGbk(response.body) : std::string());
   if (response.ok) rt.WriteFile(rt.ProgramDirectory() + "/wg.ini", response.body);
+  return response.ok;
 }
 
 std::string ReadServerValue(Runtime& rt, const std::string& section, const std::string& key) {
@@ -31,10 +32,13 @@ void ApplyToolCaptions(Context& m) {
 
 // An empty version is no published version (no server file yet, or one
 // without section bb): only a value that differs from ours asks to update.
-void CheckForNewVersion(Context& m) {
+// The version of a copy kept from an earlier start, when this start could
+// not reach the site, is no offer either: the update could not be fetched.
+void CheckForNewVersion(Context& m, bool serverFileFetched) {
   Runtime& rt = m.rt;
   const std::string version = ReadServerValue(rt, "bb", "版本号");
   m.mainWindow->Any(main_window::kVersionBox).SetText(version);
+  if (!serverFileFetched) return;
   if (version.empty() || version == CurrentVersionNumber) return;
   const MessageAnswer answer =
       rt.MessageBox("Lumora助手vel浏览器有新版本，更新后能获得更多体验与功能", "更新提示",

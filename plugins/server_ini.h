@@ -11,10 +11,12 @@ namespace vel {
 
 inline constexpr const char* CurrentVersionNumber = "2";
 
-void FetchServerIni(main_window::Context& m);
+// Gives whether this start's fetch succeeded.
+bool FetchServerIni(main_window::Context& m);
 std::string ReadServerValue(Runtime& rt, const std::string& section, const std::string& key);
 void ApplyToolCaptions(main_window::Context& m);
-void CheckForNewVersion(main_window::Context& m);
+// Offers an update only after a successful fetch at this start.
+void CheckForNewVersion(main_window::Context& m, bool serverFileFetched);
 void PromptPluginUpdate(main_window::Context& m, DownloadMechanism& d);
 
 }  // namespace vel

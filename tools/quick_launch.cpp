@@ -35,12 +35,18 @@ std::string QuickLaunchCommandLine(const std::string& programDirectory, const st
   return IsAbsolute(path) ? path : programDirectory + path;
 }
 
+// The editor's boxes hold the file's names and paths before the editor is
+// shown, so that a save keeps every entry the user did not change.
 void LoadQuickLaunchCaptions(Runtime& rt) {
   Window& w = *rt.FindWindow(kWindowName);
   w.Resize(288, 235);
   const std::string file = QuickLaunchFile(rt);
   for (int entry = 1; entry <= kQuickLaunchEntries; ++entry) {
-    w.Any(QuickLaunchControls(entry).startButton).SetText(rt.ReadIni(file, Section(entry), "名字"));
+    const QuickLaunchEntryControls controls = QuickLaunchControls(entry);
+    const std::string name = rt.ReadIni(file, Section(entry), "名字");
+    w.Any(controls.startButton).SetText(name);
+    w.Any(controls.nameBox).SetText(name);
+    w.Any(controls.pathBox).SetText(rt.ReadIni(file, Section(entry), "路径"));
   }
 }
 

@@ -50,8 +50,12 @@ void CloseUpdaterWindow(Runtime& rt) {
   if (Window* window = rt.FindWindow(kUpdaterWindowName)) window->Close();
 }
 
-void EndWithFailure(Runtime& rt) {
+void ShowUpdateFailed(Runtime& rt) {
   rt.MessageBox(UpdateFailedText(rt.SiteAddress()), "", MessageIcon::None, MessageButtons::Ok);
+}
+
+void EndWithFailure(Runtime& rt) {
+  ShowUpdateFailed(rt);
   CloseUpdaterWindow(rt);
 }
 
@@ -89,6 +93,16 @@ void InstallMainProgram(Updater& u) {
     return EndWithFailure(rt);
   }
   if (placement == Placement::Exchanged) rt.DeleteFile(NewBuildPath(rt));
+  CloseUpdaterWindow(rt);
+}
+
+// The main program ended before the updater started, so the user gets it
+// back, as it was, once the failure has been told.
+void EndFailedDownload(Updater& u) {
+  Runtime& rt = u.rt;
+  if (rt.FindWindow(kUpdaterWindowName) == nullptr) return;
+  ShowUpdateFailed(rt);
+  rt.StartProgram(MainProgramPath(rt));
   CloseUpdaterWindow(rt);
 }
 

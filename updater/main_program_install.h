@@ -23,6 +23,11 @@ std::string MainProgramPath(Runtime& rt);
 // program stays (or is put back) and the failure message comes first.
 void InstallMainProgram(Updater& u);
 
+// Runs when the download of the new build failed (no connection, an error
+// status, a body cut short, a stall): the failure message, then the installed
+// main program, untouched, starts again and UpdaterWindow closes.
+void EndFailedDownload(Updater& u);
+
 // Whether a file's bytes are a program this system starts: an ELF executable,
 // a "#!" script, or a Windows "MZ" program (which starts through wine where
 // wine is installed; where it does not start, the failed start puts the

@@ -20,9 +20,9 @@ void StartMainDownload(Updater& u) {
   DeleteScratchArchive(rt);
   const std::string previousDownload = rt.ProgramDirectory() + "\\vel.exe";
   if (rt.FileExists(previousDownload)) rt.DeleteFile(previousDownload);
-  StartDownload(rt, u.download, {rt.SiteAddress() + "/wg/vel.exe", NewBuildPath(rt), [&u] {
-                                   InstallMainProgram(u);
-                                 }});
+  StartDownload(rt, u.download,
+                {rt.SiteAddress() + "/wg/vel.exe", NewBuildPath(rt),
+                 [&u] { InstallMainProgram(u); }, [&u] { EndFailedDownload(u); }});
 }
 
 void RefreshMainProgress(Updater& u) {

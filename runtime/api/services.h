@@ -23,7 +23,7 @@ enum class MessageAnswer { Ok = 0, Cancel = 1 };
 using DownloadCallback =
     std::function<int(int code, std::int64_t, std::int64_t value, std::int64_t, std::int64_t)>;
 
-enum DownloadEventCode { kDownloadTotalKnown = 3, kDownloadComplete = 4 };
+enum DownloadEventCode { kDownloadTotalKnown = 3, kDownloadComplete = 4, kDownloadFailed = 10 };
 
 struct DownloadRequest {
   int tuning1 = 1;
@@ -50,7 +50,10 @@ struct DownloadRequest {
 
 // Event 3 carries the expected size as soon as it is known; event 4 comes
 // only when the target file is complete. Events arrive on the user-interface
-// thread. A failed download sends neither 4 nor leaves a partial target.
+// thread. A failed download (no connection, an error status, a body cut
+// short, no data for the stall time-out, or one that could not begin) sends
+// event 10 instead of 4 and leaves no partial target. Every started download
+// ends with exactly one of 4 and 10, unless it is cancelled.
 class Downloader {
  public:
   virtual ~Downloader() = default;
@@ -178,6 +181,11 @@ class Runtime {
   virtual std::uint32_t RegisterWindowMessage(const std::string& name) = 0;
   virtual bool SubclassWindow(Window& window, WindowProcedure procedure) = 0;
   virtual std::unique_ptr<ProcessMemory> OpenProcess(std::int64_t processId) = 0;
+
+  // Whether the desktop has a program for links of this URL scheme (such as
+  // "tencent"), so that a link handed to it reaches that program rather than
+  // whatever the desktop falls back on.
+  virtual bool HasLinkHandler(const std::string& scheme) = 0;
 };
 
 }  // namespace vel

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "runtime/core/atomic_file.h"
+#include "runtime/desktop/desktop_starter_link_linux.h"
 #include "runtime/desktop/mime_apps_list.h"
 
 namespace vel::desktop {
@@ -98,7 +99,7 @@ bool WriteWithFolder(const std::string& path, const std::string& contents) {
 
 bool InstallDesktopEntry(const std::string& programPath, const UserFiles& files) {
   return WriteWithFolder(files.applicationsFolder + "/" + kDesktopId,
-                         DesktopEntryText(programPath));
+                         DesktopEntryText(programPath, ExecTarget(programPath, files)));
 }
 
 bool EditDefaults(const std::string& mimeAppsList, bool restore) {
@@ -122,7 +123,8 @@ const std::vector<std::string>& BrowserMimeTypes() {
 
 UserFiles UserFilesFromEnvironment() {
   return {BaseFolder("XDG_DATA_HOME", ".local/share") + "/applications",
-          BaseFolder("XDG_CONFIG_HOME", ".config") + "/mimeapps.list"};
+          BaseFolder("XDG_CONFIG_HOME", ".config") + "/mimeapps.list",
+          BaseFolder("XDG_DATA_HOME", ".local/share") + "/vel"};
 }
 
 std::string ExecArgument(const std::string& programPath) {
@@ -133,13 +135,23 @@ std::string ExecArgument(const std::string& programPath) {
 // only while mimeapps.list makes it their default, so taking it out of the
 // defaults leaves no association behind that could still choose it.
 std::string DesktopEntryText(const std::string& programPath) {
+  return DesktopEntryText(programPath, programPath);
+}
+
+std::string DesktopEntryText(const std::string& programPath, const std::string& execPath) {
   const std::string name = fs::path(programPath).stem().string();
   std::string entry = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
   entry += "Name=" + EscapeStringValue(name.empty() ? "vel" : name) + "\n";
   entry += "GenericName=Web Browser\nGenericName[zh_CN]=网页浏览器\n";
-  entry += "Exec=" + ExecArgument(programPath) + " %u\n";
+  entry += "Exec=" + ExecArgument(execPath) + " %u\n";
   entry += "Terminal=false\nCategories=Network;WebBrowser;\n";
   return entry;
+}
+
+std::string ExecTarget(const std::string& programPath, const UserFiles& files) {
+  if (programPath.find_first_of(kReservedInExec) == std::string::npos) return programPath;
+  const std::string link = files.starterFolder + "/" + kStarterLinkName;
+  return PointStarterLink(programPath, link) ? link : programPath;
 }
 
 bool SetDefaultBrowser(const std::string& programPath, bool restore, const UserFiles& files) {

@@ -17,6 +17,7 @@ const std::vector<std::string>& BrowserMimeTypes();
 struct UserFiles {
   std::string applicationsFolder;  // $XDG_DATA_HOME/applications
   std::string mimeAppsList;        // $XDG_CONFIG_HOME/mimeapps.list
+  std::string starterFolder;       // $XDG_DATA_HOME/vel, for the starter link
 };
 
 // From XDG_DATA_HOME and XDG_CONFIG_HOME when they hold absolute paths, else
@@ -30,6 +31,12 @@ std::string ExecArgument(const std::string& programPath);
 
 // The desktop entry that starts programPath with the address to open.
 std::string DesktopEntryText(const std::string& programPath);
+// The same, started under another name (the starter link).
+std::string DesktopEntryText(const std::string& programPath, const std::string& execPath);
+
+// What the entry's Exec line names: programPath itself when its path needs no
+// quotes, else the starter link in files.starterFolder, pointed at it.
+std::string ExecTarget(const std::string& programPath, const UserFiles& files);
 
 // restore false: installs vel's desktop entry and puts it first among the
 // default handlers of the browser types. restore true: takes it out of those

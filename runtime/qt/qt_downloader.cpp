@@ -54,7 +54,10 @@ bool QtDownloader::Start(const DownloadRequest& request) {
   expected_ = -1;
   callback_ = request.callback;
   const QUrl url(QString::fromStdString(request.source));
-  if (!IsWebAddress(url) || !partial_.Open(paths::ToNative(request.target))) return false;
+  if (!IsWebAddress(url) || !partial_.Open(paths::ToNative(request.target))) {
+    Post(kDownloadFailed, 0);
+    return false;
+  }
 
   reply_ = network_->get(MakeRequest(url, stallTimeoutMs_));
   reply_->setReadBufferSize(kReplyBufferBytes);
@@ -113,7 +116,12 @@ bool QtDownloader::BodyComplete() const {
   return headersChecked_ && (expected_ < 0 || received_ == expected_);
 }
 
-void QtDownloader::Fail() { Stop(); }
+// Reports a transfer's failure once: a transfer already ended reports nothing.
+void QtDownloader::Fail() {
+  if (!reply_) return;
+  Stop();
+  Post(kDownloadFailed, 0);
+}
 
 // Ends the transfer without an event; a file not yet committed is removed.
 // The reply is aborted from the event loop, not from inside its own signal.

@@ -5,8 +5,9 @@
 // status and, when the server announced one, exactly its Content-Length.
 // Event 3 carries that length as soon as the headers are in; event 4 follows
 // the rename. A connection error, a status of 400 or more, a short body or a
-// stall without any byte for the stall time-out is a failure: no event 4, the
-// temporary file removed, an existing target left untouched. Redirects are
+// stall without any byte for the stall time-out is a failure: event 10
+// instead of 4, the temporary file removed, an existing target left
+// untouched. A download that cannot begin also reports event 10. Redirects are
 // followed unless they lead from https to http. Events reach the callback on
 // the thread that started the download, from its event loop, never from
 // inside Start or Cancel.
@@ -35,7 +36,7 @@ class QtDownloader : public Downloader {
   ~QtDownloader() override;
 
   // Source: an http or https address; target: a program path (see
-  // runtime_services.h). False when the download could not begin; no event
+  // runtime_services.h). False when the download could not begin; event 10
   // follows then.
   bool Start(const DownloadRequest& request) override;
   std::int64_t ReceivedBytes() const override { return received_; }

@@ -15,6 +15,7 @@
 
 #include "runtime/core/atomic_file.h"
 #include "runtime/desktop/desktop_default_browser_linux.h"
+#include "runtime/desktop/desktop_link_handler_linux.h"
 #include "runtime/text/gbk_text.h"
 #include "runtime/handoff/handoff_transport.h"
 #include "runtime/qt/http_fetch.h"
@@ -307,6 +308,10 @@ bool QtRuntime::SubclassWindow(Window& window, WindowProcedure procedure) {
 
 std::unique_ptr<ProcessMemory> QtRuntime::OpenProcess(std::int64_t processId) {
   return handoff::OpenProcessMemory(processId);
+}
+
+bool QtRuntime::HasLinkHandler(const std::string& scheme) {
+  return !desktop::SchemeHandler(scheme).empty();
 }
 
 }  // namespace vel::qt

@@ -68,6 +68,7 @@ class QtRuntime : public Runtime, public EventSink, public IdSource {
   std::uint32_t RegisterWindowMessage(const std::string& name) override;
   bool SubclassWindow(Window& window, WindowProcedure procedure) override;
   std::unique_ptr<ProcessMemory> OpenProcess(std::int64_t processId) override;
+  bool HasLinkHandler(const std::string& scheme) override;
 
   // EventSink, IdSource.
   void Raise(ControlRef source, const std::function<void()>& handler) override;

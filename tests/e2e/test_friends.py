@@ -103,5 +103,92 @@ class FriendDirectoryTest(unittest.TestCase):
         self.assertIsNone(process.poll())
 
 
+NO_HANDLER = "未找到可以打开此链接的程序"
+
+
+class ImLinkTest(unittest.TestCase):
+    """"加为好友" hands a tencent: link to the desktop only when the desktop
+    has a program for it. xdg-open is watched by a stand-in on the PATH that
+    notes each link before it passes it on to the real one."""
+
+    def setUp(self):
+        self.product = e2e.Product()
+        self.addCleanup(self.product.close)
+        self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch),
+                             ("--data", os.path.join(self.product.scratch, "site-data"),
+                              "--registration-port", "0"))
+        self.addCleanup(self.site.stop)
+        scratch = self.product.scratch
+        self.handed = os.path.join(scratch, "xdg-open.txt")
+        self.received = os.path.join(scratch, "im-client.txt")
+        self.bin = os.path.join(scratch, "bin")
+        self.write_script(os.path.join(self.bin, "xdg-open"),
+                          'echo "$1" >>"%s"\nexec /usr/bin/xdg-open "$@"\n' % self.handed)
+        self.system = os.path.join(scratch, "no-system-files")
+        os.makedirs(self.system)
+
+    def write_script(self, path, body):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as file:
+            file.write("#!/bin/sh\n" + body)
+        os.chmod(path, 0o755)
+
+    def register_im_client(self):
+        """A program for tencent: links in the test's own XDG_DATA_HOME."""
+        client = os.path.join(self.product.scratch, "im-client.sh")
+        self.write_script(client, 'echo "$1" >>"%s"\n' % self.received)
+        entry = os.path.join(self.product.home, ".local", "share", "applications",
+                             "vel-test-im.desktop")
+        os.makedirs(os.path.dirname(entry), exist_ok=True)
+        with open(entry, "w") as file:
+            file.write("[Desktop Entry]\nType=Application\nName=IM\nExec=%s %%u\n"
+                       "MimeType=x-scheme-handler/tencent;\n" % client)
+
+    def lines(self, path):
+        if not os.path.exists(path):
+            return []
+        with open(path) as file:
+            return file.read().split()
+
+    def add_first_player_as_friend(self):
+        env = {"PATH": self.bin + os.pathsep + os.environ.get("PATH", ""),
+               "XDG_DATA_DIRS": self.system, "XDG_CONFIG_DIRS": self.system,
+               "XDG_CURRENT_DESKTOP": ""}
+        process = self.product.start(self.site.address, ["about:blank"],
+                                     VEL_DIALOG_ANSWERS="ok", **env)
+        app = e2e.application_of(process)
+        self.assertIsNotNone(app)
+        self.assertIsNotNone(e2e.main_window(app))
+        click_at(e2e.find_one(app, "刷新", "label"))
+        self.assertTrue(e2e.wait_until(lambda: FriendDirectoryTest.cells(self, app, "10001"), 20))
+        cell = FriendDirectoryTest.cells(self, app, "10001")[0]
+        click_at(cell)
+        windows = shown_windows()
+        click_at(cell, button=3)
+        self.assertTrue(e2e.wait_until(lambda: shown_windows() > windows, 20),
+                        "右键菜单 did not pop up")
+        subprocess.run(["xdotool", "key", "--delay", "100", "Down", "Return"], check=True)
+        return process
+
+    def test_without_a_program_for_the_link_the_user_is_told_and_nothing_is_handed_over(self):
+        process = self.add_first_player_as_friend()
+        self.assertTrue(e2e.wait_until(lambda: self.product.dialogs(), 20), "no box shown")
+        self.assertEqual([[icon, text] for icon, _, text in self.product.dialogs()],
+                         [["information", NO_HANDLER]])
+        self.assertEqual(self.lines(self.handed), [])
+        self.assertIsNone(process.poll())
+
+    def test_with_a_program_for_the_link_it_reaches_that_program(self):
+        self.register_im_client()
+        process = self.add_first_player_as_friend()
+        link = "tencent://message/?Cmd=2&Uin=10001"
+        self.assertTrue(e2e.wait_until(lambda: self.lines(self.received), 30),
+                        "the IM client did not get the link")
+        self.assertEqual(self.lines(self.received), [link])
+        self.assertEqual(self.lines(self.handed), [link])
+        self.assertEqual(self.product.dialogs(), [])
+        self.assertIsNone(process.poll())
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -3,6 +3,7 @@ site publishes a newer version or a plug-in that drive D lacks, and message
 boxes are answered through VEL_DIALOG_ANSWERS."""
 
 import os
+import socket
 import stat
 import subprocess
 import unittest
@@ -62,6 +63,27 @@ class VersionPromptTest(unittest.TestCase):
         self.assertTrue(e2e.wait_until(lambda: os.path.exists(self.product.path("ran.txt")), 10),
                         "the stand-in FTP.exe ran")
         self.assertEqual(self.product.dialogs(), [["none", "更新提示", UPDATE_TEXT]])
+
+
+class OfflineVersionTest(unittest.TestCase):
+    """A start that cannot reach the site keeps the last server file, whose
+    captions still show, but offers no update that could not be fetched."""
+
+    def test_a_kept_newer_version_without_the_site_gives_no_prompt(self):
+        product = e2e.Product()
+        self.addCleanup(product.close)
+        with open(product.path("wg.ini"), "wb") as file:
+            file.write("[bb]\r\n版本号=3\r\n[Q2]\r\nm=上次的按钮\r\n".encode("gbk"))
+        with socket.socket() as unused:
+            unused.bind(("127.0.0.1", 0))
+            refused = "http://127.0.0.1:%d" % unused.getsockname()[1]
+        process = product.start(refused, ["about:blank"], VEL_DIALOG_ANSWERS="cancel")
+        app = e2e.application_of(process)
+        self.assertIsNotNone(e2e.main_window(app))
+        button = e2e.find_one(app, "上次的按钮", "push button")
+        self.assertTrue(e2e.wait_until(lambda: e2e.is_showing(button), 10))
+        self.assertEqual(product.dialogs(), [])
+        self.assertIsNone(process.poll())
 
 
 class PluginButtonsTest(unittest.TestCase):

@@ -2,6 +2,7 @@
 as a user uses them, with the real files they leave behind."""
 
 import os
+import shutil
 import stat
 import subprocess
 import unittest
@@ -147,6 +148,53 @@ class SettingsWindowTest(ToolsTestCase):
             self.assertIn("[HKEY_CLASSES_ROOT\\%s\\shell]\n@=\"open\"\n" % browser_class, registry)
             self.assertIn(command, registry)
         self.assertIn("\nExec=%s %%u\n" % program, read_text(entry), "the desktop entry stays")
+
+
+class DefaultBrowserFromAFolderWithBlanksTest(ToolsTestCase):
+    """xdg-utils cannot take a quoted program path from a desktop entry: from
+    a folder whose path has blanks, vel is named through its starter link."""
+
+    open_settings = SettingsWindowTest.open_settings
+    press_and_wait_for_dialog = SettingsWindowTest.press_and_wait_for_dialog
+    xdg_mime_default = SettingsWindowTest.xdg_mime_default
+
+    def setUp(self):
+        super().setUp()
+        self.product.dir = os.path.join(self.product.scratch, "我的 程序 文件夹")
+        os.makedirs(self.product.dir)
+        for name in (e2e.MAIN_PROGRAM, "FTP.exe", "corert.fnr"):
+            shutil.copy2(os.path.join(e2e.BIN_DIR, name), self.product.dir)
+        data = os.path.join(self.product.home, ".local", "share")
+        self.entry = os.path.join(data, "applications", "vel.desktop")
+        self.link = os.path.join(data, "vel", "vel-browser")
+        config = os.path.join(self.product.home, ".config")
+        self.mime_apps = os.path.join(config, "mimeapps.list")
+        other = os.path.join(data, "applications", "other.desktop")
+        os.makedirs(os.path.dirname(other))
+        with open(other, "w", encoding="utf-8") as file:
+            file.write("[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %u\n")
+        os.makedirs(config)
+        with open(self.mime_apps, "w", encoding="utf-8") as file:
+            file.write("[Default Applications]\nx-scheme-handler/http=other.desktop;\n")
+
+    def test_xdg_mime_names_vel_after_setting_and_the_previous_browser_after_cancelling(self):
+        self.assertEqual(self.xdg_mime_default("x-scheme-handler/http"), "other.desktop")
+        _, app = self.start()
+        self.open_settings(app)
+        self.press_and_wait_for_dialog(app, "设置为默认浏览器",
+                                       "设置默认浏览器时，360等软件会提示，请选择允许")
+        self.assertTrue(e2e.wait_until(lambda: "vel.desktop" in (read_text(self.mime_apps) or ""),
+                                       10))
+        self.assertIn("\nExec=%s %%u\n" % self.link, read_text(self.entry))
+        self.assertEqual(os.readlink(self.link), self.product.path(e2e.MAIN_PROGRAM))
+        for mime_type in BROWSER_TYPES:
+            self.assertEqual(self.xdg_mime_default(mime_type), "vel.desktop", mime_type)
+
+        self.press_and_wait_for_dialog(app, "取消为默认浏览器",
+                                       "取消为默认浏览器时，360等软件会提示，请选择允许")
+        self.assertTrue(e2e.wait_until(
+            lambda: "vel.desktop" not in (read_text(self.mime_apps) or "vel.desktop"), 10))
+        self.assertEqual(self.xdg_mime_default("x-scheme-handler/http"), "other.desktop")
 
 
 class QuickLaunchWindowTest(ToolsTestCase):

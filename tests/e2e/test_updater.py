@@ -1,7 +1,9 @@
 """The updater FTP.exe with the real executables: the site publishes a build
 of the main program at /wg/vel.exe (a small script that notes that it ran),
 the updater downloads it, installs it as Lumora浏览器.exe and starts it; a
-fault in the download or the install leaves the installed program as it was.
+fault in the download or the install leaves the installed program as it was,
+and a failed download ends with the failure message and the installed
+program started again.
 Message boxes are answered through VEL_DIALOG_ANSWERS or pressed over the
 accessibility bus."""
 
@@ -24,6 +26,8 @@ DOWNLOAD_DONE = ["information", "提示", "下载完成"]
 UPDATE_FAILED = ["none", "FTP", "更新失败，点击FTP.exe尝试！或到127.0.0.1重新下载"]
 # The published build: it notes in $VEL_UPDATER_MARK the path it was started as.
 PUBLISHED_BUILD = b'#!/bin/sh\necho "$0" >>"$VEL_UPDATER_MARK"\n'
+# An installed main program that notes its start the same way.
+INSTALLED_BUILD = b'#!/bin/sh\n# the installed main program\necho "$0" >>"$VEL_UPDATER_MARK"\n'
 
 
 def read_bytes(path):
@@ -132,7 +136,8 @@ def close_window(pid, title):
 
 class FaultySite:
     """Serves /wg/vel.exe badly on a loopback port: an error status, a body
-    cut short, or half a body and then nothing until released."""
+    cut short, half a body and then nothing until released, or no answer at
+    all until released."""
 
     BODY = b"\x7fELF" + bytes(99996)
 
@@ -157,7 +162,10 @@ class FaultySite:
 
     def serve(self, request):
         half = self.BODY[:len(self.BODY) // 2]
-        if self.mode in ("404", "500"):
+        if self.mode == "silent":
+            self.answered.set()
+            self.release.wait(60)
+        elif self.mode in ("404", "500"):
             request.send_response(int(self.mode))
             request.send_header("Content-Length", "9")
             request.end_headers()
@@ -308,8 +316,9 @@ class RefusedInstallTest(UpdaterTestCase):
 
 
 class FaultyDownloadTest(UpdaterTestCase):
-    """The download fails: the updater waits with its window open, the
-    installed program untouched, until it is closed or killed."""
+    """The download fails: while the updater waits, the installed program is
+    untouched; once the failure is known the user is told and gets the
+    installed program back."""
 
     def start_faulty(self, mode):
         site = FaultySite(mode)
@@ -331,17 +340,48 @@ class FaultyDownloadTest(UpdaterTestCase):
         self.assertEqual(parts_of_downloads(self.product.dir), [],
                          "closing the window removed the partial download")
 
-    def test_error_statuses_and_a_body_cut_short_leave_the_updater_waiting(self):
+    def install_stand_in(self):
+        """An installed main program that notes its start."""
+        write_bytes(self.product.path(e2e.MAIN_PROGRAM), INSTALLED_BUILD)
+        os.chmod(self.product.path(e2e.MAIN_PROGRAM), 0o755)
+        self.old_program = INSTALLED_BUILD
+
+    def assert_failure_told_and_installed_program_back(self, updater):
+        self.assertEqual(updater.wait(timeout=60), 0)
+        self.assertEqual(self.product.dialogs(), [UPDATE_FAILED])
+        installed = self.product.path(e2e.MAIN_PROGRAM)
+        self.assertTrue(e2e.wait_until(lambda: self.started_programs(), 20),
+                        "the installed program started again")
+        self.assertEqual(self.started_programs(), [installed])
+        self.assertEqual(read_bytes(installed), INSTALLED_BUILD)
+        self.assertFalse(os.path.exists(self.product.path("vel.exe")))
+        self.assertEqual(parts_of_downloads(self.product.dir), [])
+
+    def test_error_statuses_a_body_cut_short_and_no_site_end_with_the_installed_program(self):
         # An old download left beside the program is deleted before anything else.
-        for mode in ("404", "500", "cut short"):
+        self.install_stand_in()
+        for mode in ("404", "500", "cut short", "refused"):
             with self.subTest(mode):
+                open(self.product.dialog_log, "w").close()
+                if os.path.exists(self.mark):
+                    os.remove(self.mark)
                 write_bytes(self.product.path("vel.exe"), b"\x7fELF half of an old download")
-                site, updater, app = self.start_faulty(mode)
-                self.assertTrue(e2e.wait_until(
-                    lambda: not os.path.exists(self.product.path("vel.exe")), 10))
-                self.assertIsNone(updater.poll(), "the updater waits")
-                self.close_and_check(updater)
+                site = FaultySite(mode)
+                if mode == "refused":
+                    site.stop()  # nothing listens there any more
+                updater = self.start_updater(site.address, "ok")
+                self.assert_failure_told_and_installed_program_back(updater)
                 site.stop()
+
+    def test_a_site_that_says_nothing_ends_after_the_stall_time_out(self):
+        self.install_stand_in()
+        site = FaultySite("silent")
+        self.addCleanup(site.stop)
+        updater = self.start_updater(site.address, "ok")
+        self.assertTrue(site.answered.wait(30), "the updater asked for /wg/vel.exe")
+        self.assertIsNone(updater.poll(), "the updater waits while the stall lasts")
+        self.assertEqual(self.product.dialogs(), [])
+        self.assert_failure_told_and_installed_program_back(updater)
 
     def test_the_bar_reads_zero_until_the_total_is_known_and_a_stall_waits(self):
         site, updater, app = self.start_faulty("stall, no length")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/program.h"
+#include "friends/desktop_link.h"
 #include "tests/browser/main_window_harness.h"
 
 namespace vel {
@@ -127,6 +128,7 @@ class FriendMenuTest : public FriendDirectoryTest {
     FriendDirectoryTest::SetUp();
     Serve("t", {Player("10001", "1", "1", "a"), Player("987654321", "2", "2", "b")});
     Refresh();
+    runtime.linkHandlers = {"tencent"};
   }
   FakeHtmlView& HtmlView() { return Main().Fake<FakeHtmlView>("超文本浏览框1"); }
 };
@@ -167,6 +169,54 @@ TEST_F(FriendMenuTest, LinksOfTheSelectedRow) {
   EXPECT_EQ(CurrentBrowser().Location(), AddressBox());
   EXPECT_EQ(Strip().Count(), tabs + 2);
   EXPECT_TRUE(TabsPaired(*this));
+}
+
+// Without a program for "tencent" links the desktop would pass the link to
+// whatever it falls back on; the user is told instead.
+TEST_F(FriendMenuTest, AnImLinkGoesToTheDesktopOnlyWhenItHasAProgramForIt) {
+  List().SelectRow(0);
+  runtime.linkHandlers.clear();
+  const int tabs = Strip().Count();
+  Main().ClickMenuItem("加为好友");
+  EXPECT_EQ(runtime.linkHandlerQueries, std::vector<std::string>{"tencent"});
+  EXPECT_TRUE(HtmlView().Addresses().empty());
+  EXPECT_EQ(runtime.messageBoxes,
+            (std::vector<MessageBoxCall>{{"未找到可以打开此链接的程序", "",
+                                          MessageIcon::Information, MessageButtons::Ok}}));
+  EXPECT_EQ(Strip().Count(), tabs);
+
+  runtime.linkHandlers = {"tencent"};
+  Main().ClickMenuItem("加为好友");
+  EXPECT_EQ(HtmlView().Addresses(), std::vector<std::string>{"tencent://message/?Cmd=2&Uin=10001"});
+  EXPECT_EQ(runtime.messageBoxes.size(), 1u);
+}
+
+// The web links open in a tab and never ask the desktop.
+TEST_F(FriendMenuTest, WebLinksAskNoDesktopHandler) {
+  List().SelectRow(0);
+  runtime.linkHandlers.clear();
+  Main().ClickMenuItem("马上交流");
+  Main().ClickMenuItem("QQ空间");
+  EXPECT_TRUE(runtime.linkHandlerQueries.empty());
+  EXPECT_TRUE(runtime.messageBoxes.empty());
+}
+
+TEST(LinkScheme, IsTheLowerCasedSchemeOrNothing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tencent://message/?Cmd=2&Uin=1", "tencent"},
+      {"Tencent://message/", "tencent"},
+      {"http://wpa.qq.com/", "http"},
+      {"HTTPS://x", "https"},
+      {"web+chat:x", "web+chat"},
+      {"x-im.v2:abc", "x-im.v2"},
+      {"", ""},
+      {":no-scheme", ""},
+      {"1abc:x", ""},
+      {"no colon", ""},
+      {"a b:c", ""},
+      {"D:\\外挂\\Q2", "d"},
+  };
+  for (const auto& [link, scheme] : cases) EXPECT_EQ(LinkScheme(link), scheme) << link;
 }
 
 TEST_F(FriendMenuTest, WithoutASelectionTheLinksDoNothingButApplyingOpensTheForm) {

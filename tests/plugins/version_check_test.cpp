@@ -19,6 +19,7 @@ TEST_F(VersionCheckTest, OnlyAPublishedVersionOtherThanOursPrompts) {
     std::string previousCopy;               // wg.ini from an earlier start
     std::string version;                    // what 编辑框7 holds
     bool prompts;
+    int status = 200;  // of the site's answer
   };
   const std::vector<Case> cases = {
       {"ours", ServerFile("2"), "", "2", false},
@@ -31,13 +32,21 @@ TEST_F(VersionCheckTest, OnlyAPublishedVersionOtherThanOursPrompts) {
       {"empty version", ServerFile(""), "", "", false},
       {"empty file", std::string(), "", "", false},
       {"offline, no copy yet", std::nullopt, "", "", false},
-      {"offline, last copy published 3", std::nullopt, ServerFile("3"), "3", true},
+      // A kept copy still captions the buttons, but offers no update that
+      // could not be fetched.
+      {"offline, last copy published 3", std::nullopt, ServerFile("3"), "3", false},
+      {"404, last copy published 3", "not here", ServerFile("3"), "3", false, 404},
+      {"500, last copy published 3", "oops", ServerFile("3"), "3", false, 500},
+      {"online, last copy published 2, now 3", ServerFile("3"), ServerFile("2"), "3", true},
+      {"online, last copy published 3, now 2", ServerFile("2"), ServerFile("3"), "2", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PluginHarness test;
     if (c.serverFile) {
       test.Serve(*c.serverFile);
+      test.runtime.httpResponses[kServerFileUrl].ok = c.status == 200;
+      test.runtime.httpResponses[kServerFileUrl].status = c.status;
     } else {
       test.runtime.httpResponses.clear();
     }

@@ -117,6 +117,8 @@ class FakeRuntime : public Runtime {
   std::vector<WindowMessage> handedOnMessages;  // what reached the window's own handling
   std::map<std::int64_t, std::shared_ptr<FakeProcessMemory>> processes;
   std::vector<std::int64_t> openedProcesses;
+  std::set<std::string> linkHandlers;          // URL schemes the desktop has a program for
+  std::vector<std::string> linkHandlerQueries;  // every scheme asked about, in order
 
   // --- Helpers for tests -----------------------------------------------------
 
@@ -193,6 +195,10 @@ class FakeRuntime : public Runtime {
   std::uint32_t RegisterWindowMessage(const std::string& name) override;
   bool SubclassWindow(Window& window, WindowProcedure procedure) override;
   std::unique_ptr<ProcessMemory> OpenProcess(std::int64_t processId) override;
+  bool HasLinkHandler(const std::string& scheme) override {
+    linkHandlerQueries.push_back(scheme);
+    return linkHandlers.count(scheme) != 0;
+  }
 
  private:
   FakeWindow& NewWindow(const FormDef& form);

@@ -55,6 +55,7 @@ class DesktopDefaultBrowserTest : public ::testing::Test {
 TEST_F(DesktopDefaultBrowserTest, UserFilesFollowTheXdgFoldersAndFallBackToTheHome) {
   EXPECT_EQ(files.applicationsFolder, home.Applications());
   EXPECT_EQ(files.mimeAppsList, home.MimeAppsList());
+  EXPECT_EQ(files.starterFolder, home.DataHome() + "/vel");
   tooltest::ScopedVariable relativeConfig("XDG_CONFIG_HOME", "relative/config");
   tooltest::ScopedVariable noData("XDG_DATA_HOME", std::nullopt);
   tooltest::ScopedVariable homeFolder("HOME", "/home/someone");
@@ -119,6 +120,44 @@ TEST_F(DesktopDefaultBrowserTest, SettingAgainAfterAMoveNamesTheNewProgram) {
   EXPECT_EQ(ExecLineOf(Entry()), "Exec=" + program + " %u");
   EXPECT_EQ(XdgMimeDefault("x-scheme-handler/http"), "vel.desktop");
   EXPECT_NE(Entry().find("\nName=Lumora浏览器\n"), std::string::npos);
+}
+
+// xdg-utils cannot take a quoted program path from an Exec line; the entry
+// names the starter link instead, and the former default comes back after
+// cancelling.
+TEST_F(DesktopDefaultBrowserTest, AProgramInAFolderWithBlanksIsFoundThroughTheStarterLink) {
+  WriteTestFile(home.MimeAppsList(), "[Default Applications]\nx-scheme-handler/http=other.desktop;\n");
+  ASSERT_EQ(XdgMimeDefault("x-scheme-handler/http"), "other.desktop");
+  vel::testing::TempFolder folder;
+  const std::string link = home.DataHome() + "/vel/vel-browser";
+  for (const std::string place : {"/我的 程序", "/another place/with blanks"}) {
+    SCOPED_TRACE(place);
+    const std::string program = folder.Path() + place + "/Lumora浏览器.exe";
+    fs::create_directories(fs::path(program).parent_path());
+    fs::copy_file("/bin/true", program);
+
+    ASSERT_TRUE(SetDefaultBrowser(program, false, files));
+    EXPECT_EQ(ExecLineOf(Entry()), "Exec=" + link + " %u");
+    EXPECT_EQ(fs::read_symlink(link), program);
+    EXPECT_NE(Entry().find("\nName=Lumora浏览器\n"), std::string::npos);
+    for (const std::string& type : BrowserMimeTypes()) {
+      EXPECT_EQ(XdgMimeDefault(type), "vel.desktop") << type;
+    }
+
+    ASSERT_TRUE(SetDefaultBrowser(program, true, files));
+    EXPECT_EQ(XdgMimeDefault("x-scheme-handler/http"), "other.desktop");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(home.DataHome() + "/vel"), {}), 1)
+      << "the link is replaced, nothing else is left beside it";
+}
+
+// Without the link the entry still names the program, quoted.
+TEST_F(DesktopDefaultBrowserTest, AStarterLinkThatCannotBeMadeLeavesTheQuotedProgram) {
+  WriteTestFile(home.DataHome() + "/vel", "a file where the folder should be");
+  const std::string program = "/opt/my vel/Lumora浏览器.exe";
+  ASSERT_TRUE(SetDefaultBrowser(program, false, files));
+  EXPECT_EQ(ExecLineOf(Entry()), "Exec=\"/opt/my vel/Lumora浏览器.exe\" %u");
+  EXPECT_EQ(ReadTestFile(home.DataHome() + "/vel"), "a file where the folder should be");
 }
 
 TEST_F(DesktopDefaultBrowserTest, AMimeAppsListThatCannotBeReadIsLeftAlone) {

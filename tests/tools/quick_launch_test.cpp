@@ -116,20 +116,23 @@ TEST_F(QuickLaunchTest, FormHasEveryDesignedControl) {
   }
 }
 
-TEST_F(QuickLaunchTest, OpensSmallWithCaptionsFromTheFileAndEmptyBoxes) {
+TEST_F(QuickLaunchTest, OpensSmallWithCaptionsAndEditorBoxesFromTheFile) {
   rt.PutText(File(),
              "[按键1]\r\n名字=QQ\r\n[按键4]\r\n名字=农场 助手\r\n路径=\\a.exe\r\n"
-             "[按键10]\r\n名字=牧场\r\n");
+             "[按键10]\r\n名字=牧场\r\n[按键7]\r\n路径=\\只有路径.exe\r\n");
+  const std::vector<std::string> names = {"QQ", "", "", "农场 助手", "", "", "", "", "", "牧场"};
+  const std::vector<std::string> paths = {"", "", "", "\\a.exe", "", "", "\\只有路径.exe", "", "", ""};
   FakeWindow& w = Open([&](FakeWindow& open) {
     EXPECT_EQ(open.ClientWidth(), 288);
     EXPECT_EQ(open.ClientHeight(), 235);
+    open.Click("按钮11");
     for (int entry = 1; entry <= 10; ++entry) {
-      EXPECT_EQ(open.Any(QuickLaunchControls(entry).nameBox).Text(), "");
-      EXPECT_EQ(open.Any(QuickLaunchControls(entry).pathBox).Text(), "");
+      SCOPED_TRACE(entry);
+      EXPECT_EQ(open.Any(QuickLaunchControls(entry).nameBox).Text(), names[entry - 1]);
+      EXPECT_EQ(open.Any(QuickLaunchControls(entry).pathBox).Text(), paths[entry - 1]);
     }
   });
-  EXPECT_EQ(Captions(w),
-            (std::vector<std::string>{"QQ", "", "", "农场 助手", "", "", "", "", "", "牧场"}));
+  EXPECT_EQ(Captions(w), names);
 }
 
 TEST_F(QuickLaunchTest, WithoutAFileEveryButtonIsBlankAndStartsTheBareDirectory) {
@@ -157,21 +160,27 @@ TEST_F(QuickLaunchTest, SettingsButtonEnlargesTheWindowAndChangesNothingElse) {
   EXPECT_TRUE(rt.iniWrites.empty());
 }
 
-TEST_F(QuickLaunchTest, SavingEntryThreeOnlyWritesAllTwentyValuesConfirmsAndCloses) {
+TEST_F(QuickLaunchTest, SavingEntryThreeWritesAllTwentyValuesKeepsTheOthersConfirmsAndCloses) {
   rt.PutText(File(), "[按键1]\r\n名字=旧\r\n路径=\\old.exe\r\n");
   Save({{3, "记事本", "\\tools\\notepad.exe"}});
 
+  const auto name = [](int entry) -> std::string {
+    return entry == 1 ? "旧" : entry == 3 ? "记事本" : "";
+  };
+  const auto path = [](int entry) -> std::string {
+    return entry == 1 ? "\\old.exe" : entry == 3 ? "\\tools\\notepad.exe" : "";
+  };
   std::vector<std::tuple<std::string, std::string, std::string>> expected;
   for (int entry = 1; entry <= 10; ++entry) {
     const std::string section = "按键" + std::to_string(entry);
-    expected.emplace_back(section, "名字", entry == 3 ? "记事本" : "");
-    expected.emplace_back(section, "路径", entry == 3 ? "\\tools\\notepad.exe" : "");
+    expected.emplace_back(section, "名字", name(entry));
+    expected.emplace_back(section, "路径", path(entry));
   }
   EXPECT_EQ(rt.iniWrites, expected);
   for (int entry = 1; entry <= 10; ++entry) {
     const std::string section = "按键" + std::to_string(entry);
     const std::string text = rt.TextOf(File());
-    EXPECT_NE(text.find("[" + section + "]\r\n名字=" + (entry == 3 ? "记事本" : "") + "\r\n路径="),
+    EXPECT_NE(text.find("[" + section + "]\r\n名字=" + name(entry) + "\r\n路径=" + path(entry)),
               std::string::npos)
         << section;
   }
@@ -197,6 +206,23 @@ TEST_F(QuickLaunchTest, SavedNamesAndPathsRoundTripAndShowAtTheNextOpening) {
 
   Open([](FakeWindow& w) { w.Click("按钮7"); });
   EXPECT_EQ(rt.startAttempts.back(), rt.programDirectory + "\\牧场\\精灵 1.exe");
+}
+
+// Two saves, one entry each, in two openings of the window: both entries
+// stay in the file and on the buttons.
+TEST_F(QuickLaunchTest, ASecondSaveKeepsTheFirstEntry) {
+  Save({{1, "农场", "\\farm.exe"}});
+  Save({{2, "牧场", "\\pasture.exe"}});
+  for (const auto& [entry, name, path] :
+       std::vector<std::tuple<int, std::string, std::string>>{{1, "农场", "\\farm.exe"},
+                                                             {2, "牧场", "\\pasture.exe"}}) {
+    const std::string section = "按键" + std::to_string(entry);
+    EXPECT_EQ(rt.ReadIni(File(), section, "名字"), name);
+    EXPECT_EQ(rt.ReadIni(File(), section, "路径"), path);
+  }
+  const std::vector<std::string> captions = Captions(Open());
+  EXPECT_EQ(captions[0], "农场");
+  EXPECT_EQ(captions[1], "牧场");
 }
 
 TEST_F(QuickLaunchTest, StartingAnEntryStartsItsPathAndClosesWhetherItStartedOrNot) {

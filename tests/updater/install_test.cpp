@@ -129,6 +129,44 @@ TEST_F(UpdaterTest, NothingIsInstalledAfterTheWindowClosed) {
   EXPECT_TRUE(runtime.startAttempts.empty());
 }
 
+// However the download failed (the runtime reports each as event 10, after
+// a total or not), the user is told, gets the installed main program back
+// as it was, and the updater ends.
+TEST_F(UpdaterTest, AFailedDownloadTellsTheUserAndStartsTheInstalledProgramAgain) {
+  for (const std::int64_t announced : {std::int64_t{-1}, std::int64_t{37}}) {
+    SCOPED_TRACE(announced);
+    UpdaterScene scene;
+    FakeRuntime& rt = scene.runtime;
+    scene.Open();
+    bool startedBeforeTheMessage = true;
+    bool windowOpenDuringTheMessage = false;
+    rt.onMessageBox = [&](const MessageBoxCall&) {
+      startedBeforeTheMessage = !rt.startAttempts.empty();
+      windowOpenDuringTheMessage = scene.Window().IsOpen();
+    };
+    if (announced >= 0) scene.Downloader().Raise(kDownloadTotalKnown, announced);
+    EXPECT_EQ(scene.Downloader().Raise(kDownloadFailed, 0), 0);
+    EXPECT_EQ(rt.messageBoxes, (std::vector<MessageBoxCall>{kUpdateFailedMessage}));
+    EXPECT_FALSE(startedBeforeTheMessage);
+    EXPECT_TRUE(windowOpenDuringTheMessage);
+    EXPECT_EQ(rt.startAttempts, std::vector<std::string>{"C:\\vel/Lumora浏览器.exe"});
+    EXPECT_TRUE(rt.Started(kMainProgramPath));
+    EXPECT_EQ(scene.FileAt(kMainProgramPath), kOldProgram);
+    EXPECT_FALSE(rt.files.Exists(kNewBuildPath));
+    EXPECT_TRUE(rt.pauses.empty());
+    EXPECT_FALSE(scene.Window().IsOpen());
+  }
+}
+
+// A failure reported after the user closed the window changes nothing.
+TEST_F(UpdaterTest, AFailureAfterTheWindowClosedStartsNothing) {
+  Open();
+  Window().Close();
+  Downloader().Raise(kDownloadFailed, 0);
+  EXPECT_TRUE(runtime.messageBoxes.empty());
+  EXPECT_TRUE(runtime.startAttempts.empty());
+}
+
 TEST(UpdateFailedText, NamesTheSitesHostName) {
   const std::pair<const char*, const char*> cases[] = {
       {"http://127.0.0.1:8829", "127.0.0.1"},

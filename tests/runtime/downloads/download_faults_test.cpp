@@ -1,6 +1,6 @@
 // The downloader against a loopback server that misbehaves on purpose: event
-// 4 comes exactly when the target is complete and correct, and no partial
-// file ever carries the target's name.
+// 4 comes exactly when the target is complete and correct, event 10 exactly
+// when it is not, and no partial file ever carries the target's name.
 #include <gtest/gtest.h>
 
 #include <QThread>
@@ -73,7 +73,7 @@ Outcome Download(const std::string& url, const fs::path& folder,
 const std::set<std::string> kJustTheTarget = {"ftp.zip"};
 const std::set<std::string> kNothing = {};
 
-TEST(DownloadFaults, EachEndsWithEventFourExactlyWhenTheFileIsComplete) {
+TEST(DownloadFaults, EachEndsWithEventFourWhenTheFileIsCompleteAndTenWhenNot) {
   const std::string body = Body(300000);
   ScriptedReply cut = Answer(200, body);
   cut.bodyBytesSent = 100000;
@@ -100,21 +100,21 @@ TEST(DownloadFaults, EachEndsWithEventFourExactlyWhenTheFileIsComplete) {
       {"complete", Answer(200, body), {{3, 300000}, {4, 300000}}, kJustTheTarget, body},
       {"404 with an HTML body",
        Answer(404, "<html><body>Not here</body></html>"),
-       {},
+       {{10, 0}},
        kNothing,
        ""},
-      {"500", Answer(500, "oops"), {}, kNothing, ""},
-      {"cut short of its Content-Length", cut, {{3, 300000}}, kNothing, ""},
+      {"500", Answer(500, "oops"), {{10, 0}}, kNothing, ""},
+      {"cut short of its Content-Length", cut, {{3, 300000}, {10, 0}}, kNothing, ""},
       {"no Content-Length, complete",
        Answer(200, body, false),
        {{4, 300000}},
        kJustTheTarget,
        body},
       {"chunked, complete", chunked, {{4, 11}}, kJustTheTarget, "hello world"},
-      {"chunked, cut inside a chunk", chunkedCut, {}, kNothing, ""},
+      {"chunked, cut inside a chunk", chunkedCut, {{10, 0}}, kNothing, ""},
       {"empty, Content-Length 0", Answer(200, ""), {{3, 0}, {4, 0}}, kJustTheTarget, ""},
-      {"stalls inside the body", stallInBody, {{3, 300000}}, kNothing, ""},
-      {"says nothing at all", silent, {}, kNothing, ""},
+      {"stalls inside the body", stallInBody, {{3, 300000}, {10, 0}}, kNothing, ""},
+      {"says nothing at all", silent, {{10, 0}}, kNothing, ""},
   };
   MisbehavingServer server;
   for (const Case& c : cases) {
@@ -143,7 +143,7 @@ TEST(DownloadFaults, RedirectsAreFollowedToTheFileButNotForever) {
 
   ScratchFolder loopFolder;
   const Outcome loop = Download(server.Url("/loop"), loopFolder.Path());
-  EXPECT_TRUE(loop.events.empty());
+  EXPECT_EQ(loop.events, (Events{{10, 0}}));
   EXPECT_EQ(loop.folder, kNothing);
 }
 
@@ -156,6 +156,7 @@ TEST(DownloadFaults, AFailureLeavesAnEarlierTargetAsItWasAndSuccessReplacesIt) {
   EXPECT_EQ(Download(server.Url("/new"), folder.Path()).target, "new");
 }
 
+// Each still reports its failure, from the event loop.
 TEST(DownloadFaults, AddressesThatAreNoWebAddressStartNothing) {
   ScratchFolder folder;
   for (const char* source : {"", "   ", "ftp://127.0.0.1/q2.zip", "file:///etc/passwd", "http://",
@@ -163,9 +164,18 @@ TEST(DownloadFaults, AddressesThatAreNoWebAddressStartNothing) {
     SCOPED_TRACE(source);
     const Outcome outcome = Download(source, folder.Path());
     EXPECT_FALSE(outcome.started);
-    EXPECT_TRUE(outcome.events.empty());
+    EXPECT_EQ(outcome.events, (Events{{10, 0}}));
     EXPECT_EQ(outcome.folder, kNothing);
   }
+}
+
+TEST(DownloadFaults, ATargetThatCannotBeWrittenStartsNothingAndReportsTheFailure) {
+  MisbehavingServer server;
+  server.Route("/file", Answer(200, "the plug-in"));
+  ScratchFolder folder;
+  const Outcome outcome = Download(server.Url("/file"), folder.Path() / "no such folder");
+  EXPECT_FALSE(outcome.started);
+  EXPECT_EQ(outcome.events, (Events{{10, 0}}));
 }
 
 TEST(DownloadFaults, NothingListeningIsAFailure) {
@@ -176,7 +186,7 @@ TEST(DownloadFaults, NothingListeningIsAFailure) {
   }
   ScratchFolder folder;
   const Outcome outcome = Download(url, folder.Path());
-  EXPECT_TRUE(outcome.events.empty());
+  EXPECT_EQ(outcome.events, (Events{{10, 0}}));
   EXPECT_EQ(outcome.folder, kNothing);
 }
 

@@ -57,7 +57,7 @@ TEST(DownloadOverHttps, OnlyATrustedServerDeliversAndHttpsNeverFallsToHttp) {
   secure.Route("/down", Answer(302, "", true, "Location: " + plain.Url("/file") + "\r\n"));
 
   ScratchFolder untrusted;
-  EXPECT_EQ(Fetch(secure.Url("/file"), untrusted), Events{});
+  EXPECT_EQ(Fetch(secure.Url("/file"), untrusted), (Events{{10, 0}}));
   EXPECT_EQ(TreeOf(untrusted.Path()), std::set<std::string>{});
 
   const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
@@ -69,7 +69,7 @@ TEST(DownloadOverHttps, OnlyATrustedServerDeliversAndHttpsNeverFallsToHttp) {
   EXPECT_EQ(ReadBytes(trusted / "ftp.zip"), "secret plug-in");
 
   ScratchFolder downgraded;
-  EXPECT_EQ(Fetch(secure.Url("/down"), downgraded), Events{});
+  EXPECT_EQ(Fetch(secure.Url("/down"), downgraded), (Events{{10, 0}}));
   EXPECT_EQ(plain.RequestCount("/file"), 0);
   QSslConfiguration::setDefaultConfiguration(original);
 #endif

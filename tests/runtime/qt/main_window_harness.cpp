@@ -112,6 +112,11 @@ void MainWindowHarness::ClickCloseButton(int index) {
     QTest::mouseClick(close, Qt::LeftButton);
 }
 
+void MainWindowHarness::ClickControl(const std::string& name) {
+  QTest::mouseClick(TopLevel()->findChild<QWidget*>(QString::fromStdString(name)),
+                    Qt::LeftButton);
+}
+
 void MainWindowHarness::MiddleClickTab(int index) {
   QTest::mouseClick(Bar(), Qt::MiddleButton, {}, Bar()->tabRect(index).center());
 }

@@ -57,6 +57,8 @@ class MainWindowHarness {
   void ClickCloseButton(int index);
   void MiddleClickTab(int index);
   void ClickToolbarButton(int index);
+  // A left click in the middle of a control of the form, by its name.
+  void ClickControl(const std::string& name);
   // Moves the mouse onto, or clicks, the middle of the element with this id.
   bool HoverElement(ControlRef browser, const std::string& id);
   bool ClickElement(ControlRef browser, const std::string& id);

@@ -2,9 +2,12 @@
 // follows the current tab, and captions follow the pages' titles.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "tests/runtime/qt/event_wait.h"
+#include "tests/runtime/qt/scoped_env.h"
 #include "tests/runtime/qt/web_test_fixture.h"
 
 namespace vel::qt::testing {
@@ -79,6 +82,26 @@ TEST_F(MainWindowTabsTest, EachGoAddsATabThatBecomesTheOnlyOneShown) {
     EXPECT_TRUE(h.WaitForCaption(n + 1, titles[n]));
   }
   EXPECT_EQ(h.AddressText(), Url("/title20.html"));
+}
+
+// "打开目录" is a go like any other: the folder's listing opens in a new tab
+// in front, and stays there once it has loaded.
+TEST_F(MainWindowTabsTest, AFolderLabelOpensTheFolderInANewTabInFront) {
+  QTemporaryDir drive;
+  ASSERT_TRUE(QDir(drive.path()).mkpath(QStringLiteral("外挂/Q3")));
+  ScopedEnv driveD("VEL_DRIVE_D", drive.path().toStdString());
+  MainWindowHarness h;
+  h.ClickControl("标签3");
+  ASSERT_EQ(h.Strip().Count(), 2);
+  const ControlRef folder = h.BrowserOfTab(1);
+  ASSERT_TRUE(h.WaitForLoads(folder, 1));
+  EXPECT_EQ(h.Strip().Current(), 1);
+  EXPECT_EQ(h.Bar()->currentIndex(), 1);
+  EXPECT_EQ(h.P().CurrentBrowser, folder);
+  EXPECT_TRUE(h.TabsPaired());
+  EXPECT_TRUE(h.View(folder)->isVisible());
+  EXPECT_NE(h.Browser(folder).Location().find("Q3"), std::string::npos)
+      << h.Browser(folder).Location();
 }
 
 TEST_F(MainWindowTabsTest, OnlyTheCurrentTabClosesAndTheLastRemainingOneIsSelected) {
