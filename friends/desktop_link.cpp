@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "main_window/control_names.h"
+
 namespace vel {
 namespace {
 

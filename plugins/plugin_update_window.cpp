@@ -41,7 +41,7 @@ void StartPluginDownload(Context& m, DownloadMechanism& d) {
   PrepareInstallFolder(m);
   StartDownload(m.rt, d,
                 {SelectedPluginValue(m, main_window::kPluginArchiveBox),
-                 ScratchFolder(m.rt) + "/ftp.zip", [&m] { FinishPluginUpdate(m); }});
+                 ScratchFolder(m.rt) + "/ftp.zip", [&m] { FinishPluginUpdate(m); }, {}});
 }
 
 void RefreshPluginProgress(Runtime& rt, DownloadMechanism& d) {
