@@ -72,8 +72,8 @@ TEST_F(UpdaterTest, ABrokenDownloadOrAnUnwritableDirectoryLeavesTheOldProgram) {
     scene.Open();
     rt.files.Write(kNewBuildPath, c.bytes);
     if (c.readOnlyDirectory) rt.files.SetReadOnly("C:\\vel");
-    if (c.announced >= 0) scene.Downloader().Raise(kDownloadTotalKnown, c.announced);
-    scene.Downloader().Raise(kDownloadComplete, static_cast<std::int64_t>(c.bytes.size()));
+    if (c.announced >= 0) scene.Downloader().Raise(DownloadEvent::TotalKnown, c.announced);
+    scene.Downloader().Raise(DownloadEvent::Complete, static_cast<std::int64_t>(c.bytes.size()));
     EXPECT_EQ(rt.messageBoxes,
               (std::vector<MessageBoxCall>{kDownloadDoneMessage, kUpdateFailedMessage}));
     EXPECT_EQ(scene.FileAt(kMainProgramPath), kOldProgram);
@@ -88,7 +88,7 @@ TEST_F(UpdaterTest, ABrokenDownloadOrAnUnwritableDirectoryLeavesTheOldProgram) {
 
 TEST_F(UpdaterTest, ACompletionWithoutTheFileLeavesTheOldProgram) {
   Open();
-  Downloader().Raise(kDownloadComplete, 37);
+  Downloader().Raise(DownloadEvent::Complete, 37);
   EXPECT_EQ(runtime.messageBoxes,
             (std::vector<MessageBoxCall>{kDownloadDoneMessage, kUpdateFailedMessage}));
   EXPECT_EQ(FileAt(kMainProgramPath), kOldProgram);
