@@ -20,9 +20,10 @@ int Download(int argc, char** argv, const std::string& url, const std::string& t
   vel::DownloadRequest request;
   request.source = url;
   request.target = target;
-  request.callback = [&](int code, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
-    if (code == vel::kDownloadComplete || code == vel::kDownloadFailed) {
-      complete = code == vel::kDownloadComplete;
+  request.callback = [&](vel::DownloadEvent event, std::int64_t, std::int64_t, std::int64_t,
+                         std::int64_t) {
+    if (event == vel::DownloadEvent::Complete || event == vel::DownloadEvent::Failed) {
+      complete = event == vel::DownloadEvent::Complete;
       QCoreApplication::quit();
     }
     return 0;

@@ -9,7 +9,6 @@ namespace {
 
 using namespace main_window;  // the shared control names
 
-constexpr int kEnterKey = 13;
 constexpr const char* kSearchEngineHome = "https://www.baidu.com/";
 
 TabStrip& Strip(Program& p) { return p.mainWindow->Get<TabStrip>(kTabStrip); }
@@ -38,7 +37,7 @@ void GoToAddress(Program& p) {
 }
 
 void OnAddressKey(Program& p, int key, int /*modifiers*/) {
-  if (key == kEnterKey) GoToAddress(p);
+  if (key == kKeyEnter) GoToAddress(p);
 }
 
 void OpenInNewTab(Program& p, const std::string& address) {

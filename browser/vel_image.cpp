@@ -2,8 +2,4 @@
 #include "browser/start_program.h"
 #include "launcher/program_image.h"
 
-const vel::ProgramImage kProgramImage = {
-    {'W', 'J', 0, 0},
-    "vel",
-    &vel::StartProgram,
-};
+const vel::ProgramImage kProgramImage = vel::MakeProgramImage("vel", &vel::StartProgram);

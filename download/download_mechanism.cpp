@@ -42,7 +42,7 @@ void ReleaseDownloadMechanism(DownloadMechanism& d) {
   d.Downloader.reset();
 }
 
-std::string ScratchFolder(Runtime& rt) { return rt.SpecialFolder(11); }
+std::string ScratchFolder(Runtime& rt) { return rt.SpecialFolder(kSpecialFolderUserScratch); }
 
 void DeleteScratchArchive(Runtime& rt) {
   const std::string archive = ScratchFolder(rt) + "\\ftp.zip";
@@ -56,9 +56,9 @@ void StartDownload(Runtime& rt, DownloadMechanism& d, DownloadJob job) {
   const std::string source = TrimSpaces(job.source);
   DownloadCallback callback = [&rt, &d, onComplete = std::move(job.onComplete),
                                onFailure = std::move(job.onFailure)](
-                                  int code, std::int64_t, std::int64_t value, std::int64_t,
-                                  std::int64_t) {
-    return OnDownloadEvent(rt, d, code, value, onComplete, onFailure);
+                                  DownloadEvent event, std::int64_t, std::int64_t value,
+                                  std::int64_t, std::int64_t) {
+    return OnDownloadEvent(rt, d, event, value, onComplete, onFailure);
   };
   FillDownloadRequest(d.DownloadRequest, source, job.target, std::move(callback));
   if (d.Downloader) d.Downloader->Start(d.DownloadRequest);
@@ -75,15 +75,15 @@ void RefreshProgress(DownloadMechanism& d, ProgressBar& bar) {
   bar.SetPosition(ProgressPercent(static_cast<double>(received), d.TotalBytes));
 }
 
-int OnDownloadEvent(Runtime& rt, DownloadMechanism& d, int code, std::int64_t value,
+int OnDownloadEvent(Runtime& rt, DownloadMechanism& d, DownloadEvent event, std::int64_t value,
                     const std::function<void()>& onComplete,
                     const std::function<void()>& onFailure) {
-  if (code == kDownloadTotalKnown) {
+  if (event == DownloadEvent::TotalKnown) {
     d.TotalBytes = static_cast<double>(value);
-  } else if (code == kDownloadComplete) {
+  } else if (event == DownloadEvent::Complete) {
     rt.MessageBox("下载完成", "提示", MessageIcon::Information, MessageButtons::Ok);
     if (onComplete) onComplete();
-  } else if (code == kDownloadFailed) {
+  } else if (event == DownloadEvent::Failed) {
     if (onFailure) onFailure();
   }
   return 0;

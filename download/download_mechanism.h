@@ -58,9 +58,10 @@ void RefreshProgress(DownloadMechanism& d, ProgressBar& bar);
 // The percentage that RefreshProgress shows, 0 to 100.
 int ProgressPercent(double receivedBytes, double totalBytes);
 
-// The service's callback: 3 records the total, 4 tells the user and runs
-// onComplete, 10 runs onFailure, every other code is ignored. Answers 0.
-int OnDownloadEvent(Runtime& rt, DownloadMechanism& d, int code, std::int64_t value,
+// The service's callback: TotalKnown records the total, Complete tells the
+// user and runs onComplete, Failed runs onFailure, every other event is
+// ignored. Answers 0.
+int OnDownloadEvent(Runtime& rt, DownloadMechanism& d, DownloadEvent event, std::int64_t value,
                     const std::function<void()>& onComplete,
                     const std::function<void()>& onFailure = {});
 

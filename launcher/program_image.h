@@ -1,17 +1,7 @@
 // The program image that each executable carries and hands to the runtime.
 #pragma once
 
-#include <cstring>
-
 #include "runtime/runtime_services.h"
 
 // Defined by the program code of each executable (browser/ for vel, updater/ for FTP).
 extern const vel::ProgramImage kProgramImage;
-
-namespace vel {
-
-inline bool ImageHasMagic(const ProgramImage* image) {
-  return image != nullptr && std::memcmp(image->magic, kImageMagic, sizeof kImageMagic) == 0;
-}
-
-}  // namespace vel

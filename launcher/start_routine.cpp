@@ -10,7 +10,6 @@ constexpr const char* kInstalledRuntime = "corert.fne";
 constexpr const char* kInstallKey = "Software\\Tarnwick\\Ost\\Install";
 constexpr const char* kInstallPathValue = "Path";
 constexpr const char* kStartEntryName = "GetStartEntry";
-constexpr int kStartEntryCode = 1000;
 constexpr int kFailureExitCode = -1;
 
 bool EndsWithSeparator(const std::string& path) {

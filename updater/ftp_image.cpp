@@ -2,8 +2,4 @@
 #include "launcher/program_image.h"
 #include "updater/updater_program.h"
 
-const vel::ProgramImage kProgramImage = {
-    {'W', 'J', 0, 0},
-    "FTP",
-    &vel::StartUpdater,
-};
+const vel::ProgramImage kProgramImage = vel::MakeProgramImage("FTP", &vel::StartUpdater);

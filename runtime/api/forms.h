@@ -45,12 +45,25 @@ enum class ControlKind {
   LunarCalendar,
 };
 
+// The key codes of keyDown, those of Windows' virtual keys: a letter or a
+// digit is its upper-case ASCII code, other keys are named here.
+inline constexpr int kKeyBackspace = 8;
+inline constexpr int kKeyTab = 9;
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeySpace = 32;
+
+// The modifiers of keyDown: the keys held down, one bit each.
+inline constexpr int kModifierControl = 1;
+inline constexpr int kModifierShift = 2;
+inline constexpr int kModifierAlt = 4;
+
 // Events a control can raise. A form binds the ones its control has; the
 // rest stay empty. Handlers that need to know which control raised the
 // event ask Runtime::EventSource().
 struct ControlEvents {
   std::function<void()> click;                          // button, label (mouse press)
-  std::function<void(int key, int modifiers)> keyDown;  // edit box
+  std::function<void(int key, int modifiers)> keyDown;  // edit box: kKey..., kModifier...
   std::function<void(int index)> buttonClick;           // toolbar: the button's index
   std::function<void()> currentChanged;                 // tab strip
   std::function<void(int index)> closeRequest;          // tab strip: close button or middle click

@@ -13,17 +13,27 @@
 
 namespace vel {
 
+// The selectors of Runtime::SpecialFolder that the runtime knows, numbered
+// as the system's shell library numbers them.
+inline constexpr int kSpecialFolderUserScratch = 11;  // a per-user folder for scratch files
+
 enum class MessageIcon { None = 0, Error = 0x10, Warning = 0x30, Information = 0x40 };
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageAnswer { Ok = 0, Cancel = 1 };
 
+// The codes with which the download service calls its callback. Programs
+// act on these two; the service may send others, which they ignore.
+enum class DownloadEvent : int {
+  TotalKnown = 3,  // the value is the expected size in bytes
+  Complete = 4,    // the value is the size of the complete target file
+  Failed = 10,     // the download ended without a complete target file
+};
+
 // The download service. The request is the service's record of twenty
 // members; the program sets some before each download and leaves the others
 // at their starting values.
-using DownloadCallback =
-    std::function<int(int code, std::int64_t, std::int64_t value, std::int64_t, std::int64_t)>;
-
-enum DownloadEventCode { kDownloadTotalKnown = 3, kDownloadComplete = 4, kDownloadFailed = 10 };
+using DownloadCallback = std::function<int(DownloadEvent event, std::int64_t, std::int64_t value,
+                                           std::int64_t, std::int64_t)>;
 
 struct DownloadRequest {
   int tuning1 = 1;
@@ -48,12 +58,13 @@ struct DownloadRequest {
   std::string option20;
 };
 
-// Event 3 carries the expected size as soon as it is known; event 4 comes
+// TotalKnown comes as soon as the expected size is known; Complete comes
 // only when the target file is complete. Events arrive on the user-interface
 // thread. A failed download (no connection, an error status, a body cut
 // short, no data for the stall time-out, or one that could not begin) sends
-// event 10 instead of 4 and leaves no partial target. Every started download
-// ends with exactly one of 4 and 10, unless it is cancelled.
+// Failed instead of Complete and leaves no partial target. Every started
+// download ends with exactly one of Complete and Failed, unless it is
+// cancelled.
 class Downloader {
  public:
   virtual ~Downloader() = default;
@@ -158,7 +169,7 @@ class Runtime {
   // The registration server as "host:port".
   virtual std::string RegistrationAddress() const = 0;
 
-  // Downloads and special folders (selector 11: a per-user scratch folder).
+  // Downloads and special folders: a selector the runtime does not know gives "".
   virtual std::unique_ptr<Downloader> CreateDownloader() = 0;
   virtual std::string SpecialFolder(int selector) = 0;
 

@@ -55,7 +55,7 @@ bool QtDownloader::Start(const DownloadRequest& request) {
   callback_ = request.callback;
   const QUrl url(QString::fromStdString(request.source));
   if (!IsWebAddress(url) || !partial_.Open(paths::ToNative(request.target))) {
-    Post(kDownloadFailed, 0);
+    Post(DownloadEvent::Failed, 0);
     return false;
   }
 
@@ -84,7 +84,7 @@ void QtDownloader::OnHeaders() {
   const qint64 length = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
   if (!known || length < 0) return;
   expected_ = length;
-  Post(kDownloadTotalKnown, expected_);
+  Post(DownloadEvent::TotalKnown, expected_);
 }
 
 void QtDownloader::OnData() {
@@ -109,7 +109,7 @@ void QtDownloader::OnFinished() {
   if (!reply_ || !BodyComplete() || !partial_.Commit()) return Fail();
   const std::int64_t size = received_;
   Stop();
-  Post(kDownloadComplete, size);
+  Post(DownloadEvent::Complete, size);
 }
 
 bool QtDownloader::BodyComplete() const {
@@ -120,7 +120,7 @@ bool QtDownloader::BodyComplete() const {
 void QtDownloader::Fail() {
   if (!reply_) return;
   Stop();
-  Post(kDownloadFailed, 0);
+  Post(DownloadEvent::Failed, 0);
 }
 
 // Ends the transfer without an event; a file not yet committed is removed.
@@ -142,13 +142,13 @@ void QtDownloader::Stop() {
   headersChecked_ = false;
 }
 
-void QtDownloader::Post(int code, std::int64_t value) {
+void QtDownloader::Post(DownloadEvent event, std::int64_t value) {
   QMetaObject::invokeMethod(
       eventContext_,
-      [this, alive = alive_, generation = generation_, code, value] {
+      [this, alive = alive_, generation = generation_, event, value] {
         if (!*alive || generation != generation_) return;
         const DownloadCallback callback = callback_;
-        if (callback) callback(code, 0, value, 0, 0);
+        if (callback) callback(event, 0, value, 0, 0);
       },
       Qt::QueuedConnection);
 }

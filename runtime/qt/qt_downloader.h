@@ -52,7 +52,7 @@ class QtDownloader : public Downloader {
   bool BodyComplete() const;
   void Fail();
   void Stop();
-  void Post(int code, std::int64_t value);
+  void Post(DownloadEvent event, std::int64_t value);
 
   int stallTimeoutMs_;
   std::unique_ptr<QNetworkAccessManager> network_;

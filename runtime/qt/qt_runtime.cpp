@@ -271,7 +271,7 @@ std::unique_ptr<Downloader> QtRuntime::CreateDownloader() {
 }
 
 std::string QtRuntime::SpecialFolder(int selector) {
-  if (selector != 11) return {};
+  if (selector != kSpecialFolderUserScratch) return {};
   // The user's cache folder for vel, the same for the main program and FTP.
   const QString folder =
       QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/vel";

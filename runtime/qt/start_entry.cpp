@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kStartEntryCode = 1000;
-
 // Chromium refuses to run its sandbox as root; the web engine then runs
 // without it rather than not at all.
 void PrepareWebEngine() {
@@ -22,7 +20,7 @@ void PrepareWebEngine() {
 }
 
 int RunImage(const vel::ProgramImage* image) {
-  if (!vel::ImageHasMagic(image) || image->entry == nullptr) return 1;
+  if (!vel::ImageIsUsable(image)) return 1;
   PrepareWebEngine();
   // Only the program's own name goes to Qt: the arguments are the program's,
   // and none of them may be taken as a Qt option.
@@ -42,5 +40,5 @@ int RunImage(const vel::ProgramImage* image) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) vel::StartRoutine GetStartEntry(int code) {
-  return code == kStartEntryCode ? &RunImage : nullptr;
+  return code == vel::kStartEntryCode ? &RunImage : nullptr;
 }

@@ -12,9 +12,6 @@ namespace {
 
 using Tabs = std::vector<FakeTabStrip::Tab>;
 
-constexpr int kEnter = 13;
-constexpr int kShift = 1;
-
 class TabsTest : public MainWindowTest {
  protected:
   TabsTest() { Start(); }
@@ -36,8 +33,14 @@ TEST_F(TabsTest, EnterInTheAddressBoxGoesAndOtherKeysDoNot) {
     bool goes;
   };
   const std::vector<Case> cases = {
-      {kEnter, 0, true}, {kEnter, kShift, true}, {10, 0, false},
-      {32, 0, false},    {9, 0, false},          {'A', 0, false},
+      {kKeyEnter, 0, true},
+      {kKeyEnter, kModifierShift, true},
+      {kKeyEnter, kModifierControl, true},
+      {10, 0, false},
+      {kKeySpace, 0, false},
+      {kKeyTab, 0, false},
+      {kKeyEscape, 0, false},
+      {'A', 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -56,7 +59,7 @@ TEST_F(TabsTest, AnAddressOfBlanksOnlyAddsNoTab) {
   for (const char* text : {"", " ", "     "}) {
     SCOPED_TRACE(std::string("\"") + text + "\"");
     Main().Any("编辑框_网址").SetText(text);
-    Main().KeyDown("编辑框_网址", kEnter);
+    Main().KeyDown("编辑框_网址", kKeyEnter);
     Main().Click("按钮_跳转");
     EXPECT_EQ(Strip().Count(), 1);
     EXPECT_EQ(TabBrowsers().size(), 1u);

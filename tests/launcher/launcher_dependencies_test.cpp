@@ -51,6 +51,7 @@ void ExpectOnlySystemLibraries(const std::string& executable) {
 TEST(LauncherDependencies, TestLaunchersNeedOnlySystemLibraries) {
   ExpectOnlySystemLibraries(TEST_LAUNCHER_GOOD);
   ExpectOnlySystemLibraries(TEST_LAUNCHER_WRONG_MAGIC);
+  ExpectOnlySystemLibraries(TEST_LAUNCHER_NEWER_INTERFACE);
 }
 
 TEST(LauncherDependencies, DeliverablesNeedOnlySystemLibraries) {

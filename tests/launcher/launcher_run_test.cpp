@@ -19,7 +19,7 @@ constexpr const char* kFailureMessage =
 constexpr const char* kUnloaded = "test runtime unloaded\n";
 constexpr const char* kInstallKey = "HKEY_CURRENT_USER\\Software\\Tarnwick\\Ost\\Install";
 
-enum class Image { Good, WrongMagic };
+enum class Image { Good, WrongMagic, NewerInterface };
 enum class Library { None, Good, NoStartEntry, NullStartEntry, NotALibrary };
 enum class Store {
   None,
@@ -78,6 +78,8 @@ const LaunchCase kCases[] = {
      Library::NoStartEntry, false, 255, kReleasedThenFailed, Ran::No},
     {"ImageWithWrongMagic", Image::WrongMagic, Library::Good, Store::None, Library::None, false,
      255, kReleasedThenFailed, Ran::No},
+    {"ImageNeedingNewerInterface", Image::NewerInterface, Library::Good, Store::None, Library::None,
+     false, 255, kReleasedThenFailed, Ran::No},
     {"RuntimeBesideProgramInLongFolder", Image::Good, Library::Good, Store::None, Library::None,
      true, 0, "", Ran::Beside},
     {"RuntimeBesideWinsOverRegistry", Image::Good, Library::Good, Store::Path,
@@ -87,11 +89,27 @@ const LaunchCase kCases[] = {
 };
 
 std::string LauncherFor(Image image) {
-  return image == Image::Good ? TEST_LAUNCHER_GOOD : TEST_LAUNCHER_WRONG_MAGIC;
+  switch (image) {
+    case Image::Good:
+      return TEST_LAUNCHER_GOOD;
+    case Image::WrongMagic:
+      return TEST_LAUNCHER_WRONG_MAGIC;
+    case Image::NewerInterface:
+      return TEST_LAUNCHER_NEWER_INTERFACE;
+  }
+  return "";
 }
 
 std::string ImageNameOf(Image image) {
-  return image == Image::Good ? "test-good" : "test-wrong-magic";
+  switch (image) {
+    case Image::Good:
+      return "test-good";
+    case Image::WrongMagic:
+      return "test-wrong-magic";
+    case Image::NewerInterface:
+      return "test-newer-interface";
+  }
+  return "";
 }
 
 void PlaceLibrary(Library library, const std::string& path) {
@@ -203,6 +221,53 @@ TEST_P(LauncherRun, FindsRuntimeAndHandsOverImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LauncherRun, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The runtime itself beside a launcher: it runs an image of its own
+// interface and refuses, so that the launcher tells the user and ends with
+// -1, one that needs a newer interface or lacks the magic.
+struct RealRuntimeCase {
+  const char* name;
+  Image image;
+  int exitCode;
+};
+
+std::ostream& operator<<(std::ostream& out, const RealRuntimeCase& c) { return out << c.name; }
+
+const RealRuntimeCase kRealRuntimeCases[] = {
+    {"RunsImageOfItsOwnInterface", Image::Good, 0},
+    {"RefusesImageNeedingNewerInterface", Image::NewerInterface, 255},
+    {"RefusesImageWithWrongMagic", Image::WrongMagic, 255},
+};
+
+class RealRuntime : public ::testing::TestWithParam<RealRuntimeCase> {};
+
+TEST_P(RealRuntime, RunsOnlyUsableImages) {
+  const RealRuntimeCase& c = GetParam();
+  TempFolder root;
+  const std::string program = root / "Lumora浏览器.exe";
+  fs::copy_file(LauncherFor(c.image), program);
+  fs::copy_file(CORERT_PATH, root / "corert.fnr");
+
+  const ChildResult result = RunChild(program, {},
+                                      {{"VEL_REGISTRY", root / "registry.reg"},
+                                       {"HOME", root / "home"},
+                                       {"XDG_CONFIG_HOME", root / "config"},
+                                       {"XDG_CACHE_HOME", root / "cache"},
+                                       {"QT_QPA_PLATFORM", "offscreen"}},
+                                      kTimeLimit);
+
+  ASSERT_TRUE(result.started);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+  if (c.exitCode != 0) {
+    EXPECT_EQ(result.errors, kFailed);
+  } else {
+    EXPECT_EQ(result.errors.find(kFailureMessage), std::string::npos) << result.errors;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RealRuntime, ::testing::ValuesIn(kRealRuntimeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The deliverables carry the same launcher: alone in a folder, with no

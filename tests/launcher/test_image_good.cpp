@@ -5,4 +5,4 @@ namespace {
 void RunNothing(vel::Runtime&) {}
 }  // namespace
 
-const vel::ProgramImage kProgramImage = {{'W', 'J', 0, 0}, "test-good", &RunNothing};
+const vel::ProgramImage kProgramImage = vel::MakeProgramImage("test-good", &RunNothing);

@@ -1,4 +1,4 @@
-// A stand-in for corert that runs an image with the right magic: it records
+// A stand-in for corert that runs an image it can use: it records
 // the image's name and the path it was loaded from in the file named by
 // VEL_TEST_RUNTIME_MARKER.
 #include <dlfcn.h>
@@ -27,7 +27,7 @@ void WriteMarker(const char* imageName) {
 }
 
 int RunProgram(const vel::ProgramImage* image) {
-  if (!vel::ImageHasMagic(image)) return 1;
+  if (!vel::ImageIsUsable(image)) return 1;
   programRan = true;
   WriteMarker(image->name);
   return 0;
@@ -36,5 +36,5 @@ int RunProgram(const vel::ProgramImage* image) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) vel::StartRoutine GetStartEntry(int code) {
-  return code == 1000 ? &RunProgram : nullptr;
+  return code == vel::kStartEntryCode ? &RunProgram : nullptr;
 }

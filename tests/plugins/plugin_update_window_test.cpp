@@ -142,9 +142,9 @@ TEST_F(PluginUpdateWindowTest, TheBarReadsZeroUntilATotalIsKnownThenZeroToHundre
     FakeDownloader& d = Downloader();
     d.receivedBytes = 500;
     positions.push_back(TickAndRead(window));  // no total yet
-    for (int code : {5, 6, 7, 8, 9, 16, 18}) answers.push_back(d.Raise(code, 99));
+    for (int code : {5, 6, 7, 8, 9, 16, 18}) answers.push_back(d.Raise(DownloadEvent{code}, 99));
     positions.push_back(TickAndRead(window));  // other events change nothing
-    answers.push_back(d.Raise(kDownloadTotalKnown, 1000));
+    answers.push_back(d.Raise(DownloadEvent::TotalKnown, 1000));
     for (std::int64_t received : {0, 125, 250, 999, 1000}) {
       d.receivedBytes = received;
       positions.push_back(TickAndRead(window));
@@ -158,7 +158,7 @@ TEST_F(PluginUpdateWindowTest, TheBarReadsZeroUntilATotalIsKnownThenZeroToHundre
 TEST_F(PluginUpdateWindowTest, ASecondDownloadForgetsTheFirstTotal) {
   Start();
   Update([&](FakeWindow&) {
-    Downloader().Raise(kDownloadTotalKnown, 100);
+    Downloader().Raise(DownloadEvent::TotalKnown, 100);
     Downloader().receivedBytes = 100;
   });
   int firstTick = -1;
@@ -184,8 +184,8 @@ TEST_F(PluginUpdateWindowTest, CompletionUnpacksPausesReportsClosesAndStartsTheP
       steps.push_back("unpack " + a + " into " + t);
       return true;
     };
-    Downloader().Raise(kDownloadTotalKnown, 10);
-    Downloader().Raise(kDownloadComplete, 0);
+    Downloader().Raise(DownloadEvent::TotalKnown, 10);
+    Downloader().Raise(DownloadEvent::Complete, 0);
   });
   EXPECT_EQ(steps, (std::vector<std::string>{
                        "start D:\\外挂\\Q2\\run.exe",
@@ -202,7 +202,7 @@ TEST_F(PluginUpdateWindowTest, AnArchiveThatYieldsNoPluginEndsInTheFailureMessag
   Start();
   Update([&](FakeWindow& window) {
     window.Fake<FakeZip>("ZIP压缩1").extractResult = false;  // refused
-    Downloader().Raise(kDownloadComplete, 0);
+    Downloader().Raise(DownloadEvent::Complete, 0);
   });
   const std::vector<MessageBoxCall> shown = TakeMessages();
   ASSERT_EQ(shown.size(), 4u);
@@ -216,7 +216,7 @@ TEST_F(PluginUpdateWindowTest, ClosingTheWindowEarlyStopsTheDownload) {
   Start();
   bool cancelledWhileOpen = true;
   Update([&](FakeWindow& window) {
-    Downloader().Raise(kDownloadTotalKnown, 1000);
+    Downloader().Raise(DownloadEvent::TotalKnown, 1000);
     Downloader().receivedBytes = 400;
     window.Tick("时钟");
     cancelledWhileOpen = Downloader().cancelled;

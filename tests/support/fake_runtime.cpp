@@ -189,7 +189,7 @@ std::unique_ptr<Downloader> FakeRuntime::CreateDownloader() {
 }
 
 std::string FakeRuntime::SpecialFolder(int selector) {
-  return selector == 11 ? scratchFolder : std::string();
+  return selector == kSpecialFolderUserScratch ? scratchFolder : std::string();
 }
 
 std::unique_ptr<RecordTable> FakeRuntime::OpenRecordTable(const std::string& path,

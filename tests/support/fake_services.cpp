@@ -9,9 +9,9 @@ bool FakeDownloader::Start(const DownloadRequest& request) {
   return startResult;
 }
 
-int FakeDownloader::Raise(int code, std::int64_t value) {
+int FakeDownloader::Raise(DownloadEvent event, std::int64_t value) {
   if (requests.empty() || !requests.back().callback) return 0;
-  return requests.back().callback(code, 0, value, 0, 0);
+  return requests.back().callback(event, 0, value, 0, 0);
 }
 
 bool FakeRecordTable::GoTo(int record) {

@@ -21,7 +21,7 @@ class FakeDownloader : public Downloader {
   std::int64_t ReceivedBytes() const override { return receivedBytes; }
   void Cancel() override { cancelled = true; }
   // Calls the callback of the last request as the service would.
-  int Raise(int code, std::int64_t value);
+  int Raise(DownloadEvent event, std::int64_t value);
 
   std::vector<DownloadRequest> requests;
   std::int64_t receivedBytes = 0;

@@ -72,8 +72,8 @@ TEST_F(UpdaterTest, ABrokenDownloadOrAnUnwritableDirectoryLeavesTheOldProgram) {
     scene.Open();
     rt.files.Write(kNewBuildPath, c.bytes);
     if (c.readOnlyDirectory) rt.files.SetReadOnly("C:\\vel");
-    if (c.announced >= 0) scene.Downloader().Raise(kDownloadTotalKnown, c.announced);
-    scene.Downloader().Raise(kDownloadComplete, static_cast<std::int64_t>(c.bytes.size()));
+    if (c.announced >= 0) scene.Downloader().Raise(DownloadEvent::TotalKnown, c.announced);
+    scene.Downloader().Raise(DownloadEvent::Complete, static_cast<std::int64_t>(c.bytes.size()));
     EXPECT_EQ(rt.messageBoxes,
               (std::vector<MessageBoxCall>{kDownloadDoneMessage, kUpdateFailedMessage}));
     EXPECT_EQ(scene.FileAt(kMainProgramPath), kOldProgram);
@@ -88,7 +88,7 @@ TEST_F(UpdaterTest, ABrokenDownloadOrAnUnwritableDirectoryLeavesTheOldProgram) {
 
 TEST_F(UpdaterTest, ACompletionWithoutTheFileLeavesTheOldProgram) {
   Open();
-  Downloader().Raise(kDownloadComplete, 37);
+  Downloader().Raise(DownloadEvent::Complete, 37);
   EXPECT_EQ(runtime.messageBoxes,
             (std::vector<MessageBoxCall>{kDownloadDoneMessage, kUpdateFailedMessage}));
   EXPECT_EQ(FileAt(kMainProgramPath), kOldProgram);
@@ -144,8 +144,8 @@ TEST_F(UpdaterTest, AFailedDownloadTellsTheUserAndStartsTheInstalledProgramAgain
       startedBeforeTheMessage = !rt.startAttempts.empty();
       windowOpenDuringTheMessage = scene.Window().IsOpen();
     };
-    if (announced >= 0) scene.Downloader().Raise(kDownloadTotalKnown, announced);
-    EXPECT_EQ(scene.Downloader().Raise(kDownloadFailed, 0), 0);
+    if (announced >= 0) scene.Downloader().Raise(DownloadEvent::TotalKnown, announced);
+    EXPECT_EQ(scene.Downloader().Raise(DownloadEvent::Failed, 0), 0);
     EXPECT_EQ(rt.messageBoxes, (std::vector<MessageBoxCall>{kUpdateFailedMessage}));
     EXPECT_FALSE(startedBeforeTheMessage);
     EXPECT_TRUE(windowOpenDuringTheMessage);
@@ -162,7 +162,7 @@ TEST_F(UpdaterTest, AFailedDownloadTellsTheUserAndStartsTheInstalledProgramAgain
 TEST_F(UpdaterTest, AFailureAfterTheWindowClosedStartsNothing) {
   Open();
   Window().Close();
-  Downloader().Raise(kDownloadFailed, 0);
+  Downloader().Raise(DownloadEvent::Failed, 0);
   EXPECT_TRUE(runtime.messageBoxes.empty());
   EXPECT_TRUE(runtime.startAttempts.empty());
 }

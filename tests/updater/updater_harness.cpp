@@ -29,8 +29,8 @@ void UpdaterScene::Download(const std::string& bytes) {
 
 void UpdaterScene::Complete(const std::string& bytes, std::int64_t announced) {
   runtime.files.Write(kNewBuildPath, bytes);
-  if (announced >= 0) Downloader().Raise(kDownloadTotalKnown, announced);
-  Downloader().Raise(kDownloadComplete, static_cast<std::int64_t>(bytes.size()));
+  if (announced >= 0) Downloader().Raise(DownloadEvent::TotalKnown, announced);
+  Downloader().Raise(DownloadEvent::Complete, static_cast<std::int64_t>(bytes.size()));
 }
 
 std::string UpdaterScene::FileAt(const std::string& path) {

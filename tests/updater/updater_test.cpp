@@ -78,7 +78,7 @@ TEST_F(UpdaterTest, TheBarReadsZeroUntilTheTotalIsKnown) {
   Downloader().receivedBytes = 700;
   Window().Tick("时钟");
   EXPECT_EQ(Bar(), 0);
-  EXPECT_EQ(Downloader().Raise(kDownloadTotalKnown, 1000), 0);
+  EXPECT_EQ(Downloader().Raise(DownloadEvent::TotalKnown, 1000), 0);
   Window().Tick("时钟");
   EXPECT_EQ(Bar(), 70);
   Downloader().receivedBytes = 1000;
@@ -88,7 +88,9 @@ TEST_F(UpdaterTest, TheBarReadsZeroUntilTheTotalIsKnown) {
 
 TEST_F(UpdaterTest, OtherEventsAreAnsweredWithZeroAndChangeNothing) {
   Open();
-  for (int code : {5, 6, 7, 8, 9, 16, 18}) EXPECT_EQ(Downloader().Raise(code, 123), 0);
+  for (int code : {5, 6, 7, 8, 9, 16, 18}) {
+    EXPECT_EQ(Downloader().Raise(DownloadEvent{code}, 123), 0);
+  }
   EXPECT_TRUE(runtime.messageBoxes.empty());
   EXPECT_EQ(updater.download.TotalBytes, 0);
   EXPECT_TRUE(Window().IsOpen());

@@ -20,13 +20,14 @@ constexpr DWORD kFailed = 0xFFFFFFFF;  // the start routine's -1
 constexpr const char* kFailureMessage =
     "Not found the kernel library or the kernel library is invalid!";
 
+enum class Image { Good, WrongMagic, NewerInterface };
 enum class Library { None, Good, NoStartEntry, NullStartEntry, NotALibrary };
 enum class Registry { None, KeyMissing, ValueMissing, Path, PathWithBackslash, PathInOtherCase };
 enum class Ran { No, Beside, Installed };
 
 struct LaunchCase {
   const char* name;
-  bool wrongMagic;    // the image the launcher carries has another magic
+  Image image;        // the image the launcher carries
   Library beside;     // corert.fnr in the program's folder
   Registry registry;  // what HKEY_CURRENT_USER holds
   Library installed;  // corert.fne in the folder that "Path" names
@@ -39,39 +40,53 @@ struct LaunchCase {
 std::ostream& operator<<(std::ostream& out, const LaunchCase& c) { return out << c.name; }
 
 const LaunchCase kCases[] = {
-    {"RuntimeBesideProgram", false, Library::Good, Registry::None, Library::None, false, 0, false,
-     Ran::Beside},
-    {"InstalledPathWithoutBackslash", false, Library::None, Registry::Path, Library::Good, false, 0,
-     false, Ran::Installed},
-    {"InstalledPathWithBackslash", false, Library::None, Registry::PathWithBackslash, Library::Good,
+    {"RuntimeBesideProgram", Image::Good, Library::Good, Registry::None, Library::None, false, 0,
+     false, Ran::Beside},
+    {"InstalledPathWithoutBackslash", Image::Good, Library::None, Registry::Path, Library::Good,
      false, 0, false, Ran::Installed},
-    {"RegistryNamesInOtherCase", false, Library::None, Registry::PathInOtherCase, Library::Good,
-     false, 0, false, Ran::Installed},
-    {"BesideNotALibraryFallsBackToInstalled", false, Library::NotALibrary, Registry::Path,
+    {"InstalledPathWithBackslash", Image::Good, Library::None, Registry::PathWithBackslash,
      Library::Good, false, 0, false, Ran::Installed},
-    {"RuntimeBesideWinsOverRegistry", false, Library::Good, Registry::Path, Library::NullStartEntry,
-     false, 0, false, Ran::Beside},
-    {"RuntimeBesideProgramInLongFolder", false, Library::Good, Registry::None, Library::None, true,
-     0, false, Ran::Beside},
-    {"NoRuntimeAndNoRegistry", false, Library::None, Registry::None, Library::None, false, kFailed,
-     false, Ran::No},
-    {"RegistryKeyMissing", false, Library::None, Registry::KeyMissing, Library::Good, false,
+    {"RegistryNamesInOtherCase", Image::Good, Library::None, Registry::PathInOtherCase,
+     Library::Good, false, 0, false, Ran::Installed},
+    {"BesideNotALibraryFallsBackToInstalled", Image::Good, Library::NotALibrary, Registry::Path,
+     Library::Good, false, 0, false, Ran::Installed},
+    {"RuntimeBesideWinsOverRegistry", Image::Good, Library::Good, Registry::Path,
+     Library::NullStartEntry, false, 0, false, Ran::Beside},
+    {"RuntimeBesideProgramInLongFolder", Image::Good, Library::Good, Registry::None, Library::None,
+     true, 0, false, Ran::Beside},
+    {"NoRuntimeAndNoRegistry", Image::Good, Library::None, Registry::None, Library::None, false,
      kFailed, false, Ran::No},
-    {"RegistryValueMissing", false, Library::None, Registry::ValueMissing, Library::Good, false,
+    {"RegistryKeyMissing", Image::Good, Library::None, Registry::KeyMissing, Library::Good, false,
      kFailed, false, Ran::No},
-    {"InstalledFolderWithoutRuntime", false, Library::None, Registry::Path, Library::None, false,
-     kFailed, false, Ran::No},
-    {"LibraryWithoutStartEntry", false, Library::NoStartEntry, Registry::None, Library::None, false,
-     kFailed, true, Ran::No},
-    {"StartEntryGivesZero", false, Library::NullStartEntry, Registry::None, Library::None, false,
-     kFailed, true, Ran::No},
-    {"InstalledWithoutStartEntry", false, Library::None, Registry::PathWithBackslash,
+    {"RegistryValueMissing", Image::Good, Library::None, Registry::ValueMissing, Library::Good,
+     false, kFailed, false, Ran::No},
+    {"InstalledFolderWithoutRuntime", Image::Good, Library::None, Registry::Path, Library::None,
+     false, kFailed, false, Ran::No},
+    {"LibraryWithoutStartEntry", Image::Good, Library::NoStartEntry, Registry::None, Library::None,
+     false, kFailed, true, Ran::No},
+    {"StartEntryGivesZero", Image::Good, Library::NullStartEntry, Registry::None, Library::None,
+     false, kFailed, true, Ran::No},
+    {"InstalledWithoutStartEntry", Image::Good, Library::None, Registry::PathWithBackslash,
      Library::NoStartEntry, false, kFailed, true, Ran::No},
-    {"ImageWithWrongMagic", true, Library::Good, Registry::None, Library::None, false, kFailed,
-     true, Ran::No},
-    {"BrokenRuntimeBesideDoesNotFallBack", false, Library::NullStartEntry, Registry::Path,
+    {"ImageWithWrongMagic", Image::WrongMagic, Library::Good, Registry::None, Library::None, false,
+     kFailed, true, Ran::No},
+    {"ImageNeedingNewerInterface", Image::NewerInterface, Library::Good, Registry::None,
+     Library::None, false, kFailed, true, Ran::No},
+    {"BrokenRuntimeBesideDoesNotFallBack", Image::Good, Library::NullStartEntry, Registry::Path,
      Library::Good, false, kFailed, true, Ran::No},
 };
+
+const char* LauncherFor(Image image) {
+  switch (image) {
+    case Image::Good:
+      return TEST_LAUNCHER_GOOD;
+    case Image::WrongMagic:
+      return TEST_LAUNCHER_WRONG_MAGIC;
+    case Image::NewerInterface:
+      return TEST_LAUNCHER_NEWER_INTERFACE;
+  }
+  return "";
+}
 
 void PlaceLibrary(Library library, const fs::path& path) {
   const char* built = nullptr;
@@ -143,7 +158,7 @@ TEST_P(LauncherRun, FindsRuntimeAndHandsOverImage) {
   const fs::path installFolder = root / "安装";
   fs::create_directories(programFolder);
   fs::create_directories(installFolder);
-  fs::copy_file(Utf8Path(c.wrongMagic ? TEST_LAUNCHER_WRONG_MAGIC : TEST_LAUNCHER_GOOD), program);
+  fs::copy_file(Utf8Path(LauncherFor(c.image)), program);
   PlaceLibrary(c.beside, programFolder / "corert.fnr");
   PlaceLibrary(c.installed, installFolder / "corert.fne");
   SetUpRegistry(c.registry, installFolder);

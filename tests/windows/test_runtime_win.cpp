@@ -1,6 +1,6 @@
 // Stand-ins for the runtime library that the launchers load, one source for
-// three DLLs (VEL_TEST_RUNTIME_KIND): 1 runs an image with the right magic
-// and writes the image's name and its own path (UTF-8) to the file that
+// three DLLs (VEL_TEST_RUNTIME_KIND): 1 runs an image it can use and
+// writes the image's name and its own path (UTF-8) to the file that
 // VEL_TEST_RUNTIME_MARKER names; 2 exports no start entry; 3 has a start
 // entry that gives none. Any of them that FreeLibrary releases without its
 // having run a program writes "unloaded" to that name plus ".unloaded", so
@@ -32,7 +32,7 @@ void WriteMarker(const wchar_t* suffix, const wchar_t* text) {
 
 #if VEL_TEST_RUNTIME_KIND == 1
 int RunProgram(const vel::ProgramImage* image) {
-  if (!vel::ImageHasMagic(image)) return 1;
+  if (!vel::ImageIsUsable(image)) return 1;
   programRan = true;
   wchar_t marker[2 * MAX_PATH + 64] = {};
   MultiByteToWideChar(CP_UTF8, 0, image->name, -1, marker, MAX_PATH);
@@ -58,7 +58,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 
 #if VEL_TEST_RUNTIME_KIND == 1
 extern "C" __declspec(dllexport) vel::StartRoutine GetStartEntry(int code) {
-  return code == 1000 ? &RunProgram : nullptr;
+  return code == vel::kStartEntryCode ? &RunProgram : nullptr;
 }
 #elif VEL_TEST_RUNTIME_KIND == 2
 extern "C" __declspec(dllexport) int GetStartEntryMissing() { return 0; }

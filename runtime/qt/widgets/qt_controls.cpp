@@ -41,11 +41,11 @@ class PressLabel : public QLabel {
 
 // Windows virtual-key codes for the keys that program code looks at.
 int VirtualKey(int qtKey) {
-  if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) return 13;
-  if (qtKey == Qt::Key_Escape) return 27;
-  if (qtKey == Qt::Key_Tab) return 9;
-  if (qtKey == Qt::Key_Backspace) return 8;
-  if (qtKey == Qt::Key_Space) return 32;
+  if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) return kKeyEnter;
+  if (qtKey == Qt::Key_Escape) return kKeyEscape;
+  if (qtKey == Qt::Key_Tab) return kKeyTab;
+  if (qtKey == Qt::Key_Backspace) return kKeyBackspace;
+  if (qtKey == Qt::Key_Space) return kKeySpace;
   if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
     return qtKey;
   return 0;
@@ -53,9 +53,9 @@ int VirtualKey(int qtKey) {
 
 int ModifierState(Qt::KeyboardModifiers modifiers) {
   int state = 0;
-  if (modifiers & Qt::ControlModifier) state |= 1;
-  if (modifiers & Qt::ShiftModifier) state |= 2;
-  if (modifiers & Qt::AltModifier) state |= 4;
+  if (modifiers & Qt::ControlModifier) state |= kModifierControl;
+  if (modifiers & Qt::ShiftModifier) state |= kModifierShift;
+  if (modifiers & Qt::AltModifier) state |= kModifierAlt;
   return state;
 }
 
@@ -69,7 +69,7 @@ class KeyLineEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override {
     const int key = VirtualKey(event->key());
     if (onKey_ && key != 0) onKey_(key, ModifierState(event->modifiers()));
-    if (key == 13) return;  // Enter belongs to the program, not to the box
+    if (key == kKeyEnter) return;  // Enter belongs to the program, not to the box
     QLineEdit::keyPressEvent(event);
   }
 

@@ -41,9 +41,9 @@ DownloadRequest RequestFor(const std::string& url, const fs::path& target, Outco
   DownloadRequest request;
   request.source = url;
   request.target = target.string();
-  request.callback = [&outcome](int code, std::int64_t, std::int64_t value, std::int64_t,
+  request.callback = [&outcome](DownloadEvent event, std::int64_t, std::int64_t value, std::int64_t,
                                 std::int64_t) {
-    outcome.events.emplace_back(code, value);
+    outcome.events.emplace_back(static_cast<int>(event), value);
     if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
       outcome.allOnMainThread = false;
     }
@@ -235,8 +235,9 @@ TEST(DownloadFaults, ACallbackMayReleaseItsDownloader) {
   DownloadRequest request;
   request.source = server.Url("/file");
   request.target = (folder / "ftp.zip").string();
-  request.callback = [&](int code, std::int64_t, std::int64_t value, std::int64_t, std::int64_t) {
-    events.emplace_back(code, value);
+  request.callback = [&](DownloadEvent event, std::int64_t, std::int64_t value, std::int64_t,
+                         std::int64_t) {
+    events.emplace_back(static_cast<int>(event), value);
     downloader.reset();
     return 0;
   };

@@ -31,8 +31,9 @@ Events Fetch(const std::string& url, const ScratchFolder& folder) {
   DownloadRequest request;
   request.source = url;
   request.target = (folder / "ftp.zip").string();
-  request.callback = [&](int code, std::int64_t, std::int64_t value, std::int64_t, std::int64_t) {
-    events.emplace_back(code, value);
+  request.callback = [&](DownloadEvent event, std::int64_t, std::int64_t value, std::int64_t,
+                         std::int64_t) {
+    events.emplace_back(static_cast<int>(event), value);
     return 0;
   };
   downloader.Start(request);
