@@ -5,16 +5,19 @@
 
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "friends/registration_window.h"
 #include "runtime/qt/qt_runtime.h"
-#include "tests/friends/qt_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/friends/scripted_server.h"
 
 namespace vel::friendstest {
+using vel::testing::WaitUntil;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -160,7 +163,7 @@ TEST_F(RegistrationOnQtTest, SilentServerKeepsTheWindowOpenUntilTheUserClosesIt)
   EXPECT_TRUE(closedByUser);
   EXPECT_FALSE(timedOut);
   EXPECT_TRUE(Dialogs().empty());
-  EXPECT_TRUE(WaitFor([&] { return server.ClientGone(); }, kBoundMs))
+  EXPECT_TRUE(WaitUntil([&] { return server.ClientGone(); }, std::chrono::milliseconds(kBoundMs)))
       << "closing the window ends the connection";
 }
 

@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-#include "tests/runtime/qt/event_wait.h"
 #include "tests/runtime/qt/web_test_fixture.h"
 
 namespace vel::qt::testing {
