@@ -1,5 +1,5 @@
 // The runtime's shared rules on their own: the event source, control copies,
-// record rows and special folders. Both runtimes use them; their tests show
+// record rows, special folders and the properties every control keeps. Both runtimes use them; their tests show
 // them in place.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "runtime/shared/event_source.h"
 #include "runtime/shared/record_rows.h"
 #include "runtime/shared/special_folder.h"
+#include "runtime/shared/stored_control.h"
 #include "tests/support/fake_control_factory.h"
 
 namespace vel::shared {
@@ -116,6 +117,44 @@ TEST(SpecialFolderTest, OtherSelectorsNameNoFolder) {
     EXPECT_EQ(SpecialFolder(selector, [&] { return ++asked, std::string("/x"); }), "");
   }
   EXPECT_EQ(asked, 0);
+}
+
+// Counts the changes it is told of, as a toolkit would show them.
+class CountingControl : public StoredControl<Button> {
+ public:
+  using StoredControl<Button>::StoredControl;
+  int geometry = 0, visibility = 0, text = 0;
+
+ private:
+  void GeometryChanged() override { ++geometry; }
+  void VisibilityChanged() override { ++visibility; }
+  void TextChanged() override { ++text; }
+};
+
+TEST(StoredControlTest, StartsAsDesignedAndReadsBackWhatWasSet) {
+  ControlDef def;
+  def.name = "按钮_跳转";
+  def.kind = ControlKind::Button;
+  def.rect = {1, 2, 3, 4};
+  def.visible = false;
+  def.caption = "跳转";
+  CountingControl control(def, {3, 9}, "起始");
+  EXPECT_EQ(control.Kind(), ControlKind::Button);
+  EXPECT_EQ(control.Name(), "按钮_跳转");
+  EXPECT_EQ(control.Ref(), (ControlRef{3, 9}));
+  EXPECT_EQ(control.Geometry(), (Rect{1, 2, 3, 4}));
+  EXPECT_FALSE(control.Visible());
+  EXPECT_EQ(control.Text(), "起始");
+  control.SetGeometry({5, 6, 7, 8});
+  control.SetVisible(true);
+  control.SetText("去");
+  EXPECT_EQ(control.Geometry(), (Rect{5, 6, 7, 8}));
+  EXPECT_TRUE(control.Visible());
+  EXPECT_EQ(control.Text(), "去");
+  EXPECT_EQ(control.Def().caption, "跳转");
+  EXPECT_EQ(control.geometry, 1);
+  EXPECT_EQ(control.visibility, 1);
+  EXPECT_EQ(control.text, 1);
 }
 
 }  // namespace
