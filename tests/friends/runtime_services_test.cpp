@@ -16,30 +16,16 @@
 
 #include "runtime/qt/qt_runtime.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/temp_folder.h"
 #include "tests/friends/scripted_server.h"
 
 namespace vel::friendstest {
+using vel::testing::TempFolder;
 using vel::testing::WaitUntil;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vel-friends-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 // Runs the sqlcipher command on a database file with `script` as its input.
 bool RunSqlcipher(const std::string& file, const std::string& script) {
@@ -74,7 +60,7 @@ std::vector<std::vector<std::string>> AllRecords(RecordTable& table) {
 
 class RecordTableTest : public ::testing::Test {
  protected:
-  ScratchFolder scratch;
+  TempFolder scratch;
   qt::QtRuntime rt{"vel"};
 };
 
