@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "runtime/shared/message_name.h"
 #include "runtime/text/gbk_text.h"
 
 namespace vel::handoff {
@@ -28,13 +29,6 @@ xcb_connection_t* XConnection() {
 std::set<std::uint32_t>& RegisteredTypes() {
   static std::set<std::uint32_t> types;
   return types;
-}
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 std::uint64_t Join(std::uint32_t low, std::uint32_t high) {
@@ -99,7 +93,7 @@ class ProcessVmMemory : public ProcessMemory {
 
 std::uint32_t RegisterHandoffMessage(const std::string& utf8Name) {
   xcb_connection_t* connection = XConnection();
-  const std::string name = LowerAscii(text::Utf8ToGbk(utf8Name));
+  const std::string name = shared::FoldMessageName(text::Utf8ToGbk(utf8Name));
   if (connection == nullptr || name.empty() || name.size() > 0xFFFF) return 0;
   const xcb_intern_atom_cookie_t cookie =
       xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());

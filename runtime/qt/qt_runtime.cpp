@@ -19,7 +19,6 @@
 #include "runtime/text/gbk_text.h"
 #include "runtime/handoff/handoff_transport.h"
 #include "runtime/qt/http_fetch.h"
-#include "runtime/core/ini_profile.h"
 #include "runtime/core/path_mapping.h"
 #include "runtime/qt/picture_capture.h"
 #include "runtime/core/process_info.h"
@@ -27,6 +26,8 @@
 #include "runtime/qt/qt_downloader.h"
 #include "runtime/records/record_table_sqlcipher.h"
 #include "runtime/core/registry_store.h"
+#include "runtime/shared/ini_over_files.h"
+#include "runtime/shared/special_folder.h"
 
 namespace vel::qt {
 namespace {
@@ -106,14 +107,10 @@ Window* QtRuntime::FindWindow(const std::string& name) {
   return nullptr;
 }
 
-ControlRef QtRuntime::EventSource() const {
-  return eventSources_.empty() ? ControlRef{} : eventSources_.back();
-}
+ControlRef QtRuntime::EventSource() const { return eventSource_.Current(); }
 
 void QtRuntime::Raise(ControlRef source, const std::function<void()>& handler) {
-  eventSources_.push_back(source);
-  handler();
-  eventSources_.pop_back();
+  eventSource_.Run(source, handler);
 }
 
 int QtRuntime::NextControlId() { return nextControlId_++; }
@@ -190,18 +187,12 @@ bool QtRuntime::MakeExecutable(const std::string& path) {
 
 std::string QtRuntime::ReadIni(const std::string& path, const std::string& section,
                                const std::string& key) {
-  const std::optional<std::string> text = files::ReadWhole(Native(path));
-  if (!text) return {};
-  return FromGbk(ini::ReadValue(*text, ToGbk(section), ToGbk(key)));
+  return shared::ReadIni(*this, path, section, key);
 }
 
 bool QtRuntime::WriteIni(const std::string& path, const std::string& section,
                          const std::string& key, const std::string& value) {
-  const std::string gbkSection = ToGbk(section), gbkKey = ToGbk(key), gbkValue = ToGbk(value);
-  if (!ini::CanWrite(gbkSection, gbkKey, gbkValue)) return false;
-  const std::string native = Native(path);
-  const std::string text = files::ReadWhole(native).value_or(std::string());
-  return files::WriteAtomically(native, ini::WriteValue(text, gbkSection, gbkKey, gbkValue));
+  return shared::WriteIni(*this, path, section, key, value);
 }
 
 // ---- Process -------------------------------------------------------------------
@@ -271,13 +262,15 @@ std::unique_ptr<Downloader> QtRuntime::CreateDownloader() {
 }
 
 std::string QtRuntime::SpecialFolder(int selector) {
-  if (selector != kSpecialFolderUserScratch) return {};
-  // The user's cache folder for vel, the same for the main program and FTP.
-  const QString folder =
-      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/vel";
-  std::error_code error;
-  fs::create_directories(folder.toStdString(), error);
-  return folder.toStdString();
+  return shared::SpecialFolder(selector, [] {
+    // The user's cache folder for vel, the same for the main program and FTP.
+    const std::string folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation).toStdString() +
+        "/vel";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return folder;
+  });
 }
 
 std::unique_ptr<RecordTable> QtRuntime::OpenRecordTable(const std::string& path,

@@ -8,6 +8,7 @@
 
 #include "runtime/qt/message_boxes.h"
 #include "runtime/qt/qt_window.h"
+#include "runtime/shared/event_source.h"
 
 namespace vel::qt {
 
@@ -83,7 +84,7 @@ class QtRuntime : public Runtime, public EventSink, public IdSource {
   std::vector<std::string> arguments_;
   std::unique_ptr<QtWindow> startWindow_;
   std::vector<QtWindow*> modalWindows_;
-  std::vector<ControlRef> eventSources_;
+  shared::EventSource eventSource_;
   std::vector<std::function<void()>> exitRoutines_;
   bool exitRoutinesRan_ = false;
   bool exiting_ = false;

@@ -9,6 +9,7 @@
 #include "runtime/qt/widgets/qt_controls.h"
 #include "runtime/qt/widgets/qt_tcp_client.h"
 #include "runtime/qt/widgets/qt_tool_controls.h"
+#include "runtime/shared/control_clone.h"
 
 namespace vel::qt {
 namespace {
@@ -198,15 +199,12 @@ Control* QtWindow::Find(ControlRef ref) {
 }
 
 ControlRef QtWindow::Clone(const std::string& templateName) {
-  Control* original = Find(templateName);
-  if (original == nullptr) return {};
-  ControlDef def;
-  if (auto* browser = dynamic_cast<WebBrowserControl*>(original)) def = browser->Def();
-  else return {};  // only browsers are copied at run time
-  def.rect = original->Geometry();
-  def.visible = original->Visible();
+  const auto* browser = dynamic_cast<const WebBrowserControl*>(Find(templateName));
+  if (browser == nullptr) return {};  // only browsers are copied at run time
+  const std::optional<ControlDef> def = shared::CloneDefinition(browser->Def(), *browser);
+  if (!def) return {};
   const ControlRef ref{id_, ids_.NextControlId()};
-  auto copy = CreateControl(def, ref);
+  auto copy = CreateControl(*def, ref);
   static_cast<WebBrowserControl*>(copy.get())->LowerBelowSiblings();
   byId_[ref.control] = copy.get();
   controls_.push_back(std::move(copy));

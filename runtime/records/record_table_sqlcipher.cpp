@@ -5,37 +5,10 @@
 
 #include <vector>
 
+#include "runtime/shared/record_rows.h"
+
 namespace vel::records {
 namespace {
-
-// Records held in memory: the file is closed as soon as they are read.
-class LoadedRecordTable : public RecordTable {
- public:
-  LoadedRecordTable() = default;
-  LoadedRecordTable(std::vector<std::string> columns, std::vector<std::vector<std::string>> rows)
-      : columns_(std::move(columns)), rows_(std::move(rows)) {}
-
-  int RecordCount() const override { return static_cast<int>(rows_.size()); }
-
-  bool GoTo(int record) override {
-    if (record < 1 || record > RecordCount()) return false;
-    current_ = record;
-    return true;
-  }
-
-  std::string Field(const std::string& name) const override {
-    if (current_ == 0) return {};
-    for (std::size_t column = 0; column < columns_.size(); ++column) {
-      if (columns_[column] == name) return rows_[current_ - 1][column];
-    }
-    return {};
-  }
-
- private:
-  std::vector<std::string> columns_;
-  std::vector<std::vector<std::string>> rows_;
-  int current_ = 0;
-};
 
 class Database {
  public:
@@ -95,9 +68,9 @@ std::unique_ptr<RecordTable> OpenSqlCipherTable(const std::string& nativePath,
   std::vector<std::vector<std::string>> rows;
   {
     Database database(nativePath, password);
-    if (!database.ReadAll(columns, rows)) return std::make_unique<LoadedRecordTable>();
+    if (!database.ReadAll(columns, rows)) return std::make_unique<shared::RecordRows>();
   }
-  return std::make_unique<LoadedRecordTable>(std::move(columns), std::move(rows));
+  return std::make_unique<shared::RecordRows>(std::move(columns), std::move(rows));
 }
 
 }  // namespace vel::records

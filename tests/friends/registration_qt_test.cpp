@@ -5,19 +5,20 @@
 
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "friends/registration_window.h"
 #include "runtime/qt/qt_runtime.h"
-#include "tests/friends/qt_wait.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/temp_folder.h"
 #include "tests/friends/scripted_server.h"
 
 namespace vel::friendstest {
-namespace {
+using vel::testing::WaitUntil;
 
-namespace fs = std::filesystem;
+namespace {
 
 constexpr int kBoundMs = 20000;
 const std::string kOk = "\xB3\xC9\xB9\xA6";  // 成功
@@ -25,10 +26,7 @@ const std::string kOk = "\xB3\xC9\xB9\xA6";  // 成功
 class RegistrationOnQtTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vel-registration-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-    dialogLog_ = (scratch_ / "dialogs.log").string();
+    dialogLog_ = scratch_ / "dialogs.log";
     ::setenv("VEL_DIALOG_LOG", dialogLog_.c_str(), 1);
     ::setenv("VEL_DIALOG_ANSWERS", "ok,ok,ok,ok,ok,ok,ok,ok,ok,ok,ok,ok", 1);
     ::setenv("VEL_REGISTRATION", ("127.0.0.1:" + std::to_string(server.Port())).c_str(), 1);
@@ -39,8 +37,6 @@ class RegistrationOnQtTest : public ::testing::Test {
     for (const char* name : {"VEL_DIALOG_LOG", "VEL_DIALOG_ANSWERS", "VEL_REGISTRATION"}) {
       ::unsetenv(name);
     }
-    std::error_code ignored;
-    fs::remove_all(scratch_, ignored);
   }
 
   // Opens the window, fills it in and presses 确认提交; `whileOpen` runs
@@ -89,7 +85,7 @@ class RegistrationOnQtTest : public ::testing::Test {
   bool timedOut = false;
 
  private:
-  fs::path scratch_;
+  vel::testing::TempFolder scratch_;
   std::string dialogLog_;
 };
 
@@ -160,7 +156,7 @@ TEST_F(RegistrationOnQtTest, SilentServerKeepsTheWindowOpenUntilTheUserClosesIt)
   EXPECT_TRUE(closedByUser);
   EXPECT_FALSE(timedOut);
   EXPECT_TRUE(Dialogs().empty());
-  EXPECT_TRUE(WaitFor([&] { return server.ClientGone(); }, kBoundMs))
+  EXPECT_TRUE(WaitUntil([&] { return server.ClientGone(); }, std::chrono::milliseconds(kBoundMs)))
       << "closing the window ends the connection";
 }
 

@@ -17,6 +17,7 @@
 
 #include "tests/server/raw_http.h"
 #include "tests/server/site_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -137,9 +138,6 @@ CommandResult RunCommand(const std::string& command, const std::string& input = 
 class RegistrationServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vel-registration-site-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
     data_ = scratch_ / "data";
     site_ = std::make_unique<velsite_test::SiteProcess>(std::vector<std::string>{
         "--root", VELSITE_SOURCE_SITE, "--http-port", "0", "--registration-port", "0",
@@ -151,8 +149,6 @@ class RegistrationServerTest : public ::testing::Test {
   }
   void TearDown() override {
     site_.reset();
-    std::error_code ignored;
-    fs::remove_all(scratch_, ignored);
   }
 
   CommandResult Review(const std::string& action) {
@@ -167,9 +163,11 @@ class RegistrationServerTest : public ::testing::Test {
         .output;
   }
 
+  vel::testing::TempFolder folder_;
+  const fs::path scratch_{folder_.Path()};
   std::unique_ptr<velsite_test::SiteProcess> site_;
   int port_ = 0;
-  fs::path scratch_, data_;
+  fs::path data_;
 };
 
 TEST_F(RegistrationServerTest, NewNumberWaitsForReviewAndListedOrWaitingNumbersAreRefused) {

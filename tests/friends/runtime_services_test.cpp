@@ -15,29 +15,17 @@
 #include <fstream>
 
 #include "runtime/qt/qt_runtime.h"
-#include "tests/friends/qt_wait.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/temp_folder.h"
 #include "tests/friends/scripted_server.h"
 
 namespace vel::friendstest {
+using vel::testing::TempFolder;
+using vel::testing::WaitUntil;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vel-friends-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 // Runs the sqlcipher command on a database file with `script` as its input.
 bool RunSqlcipher(const std::string& file, const std::string& script) {
@@ -72,7 +60,7 @@ std::vector<std::vector<std::string>> AllRecords(RecordTable& table) {
 
 class RecordTableTest : public ::testing::Test {
  protected:
-  ScratchFolder scratch;
+  TempFolder scratch;
   qt::QtRuntime rt{"vel"};
 };
 
@@ -157,7 +145,7 @@ class ControlsTest : public ::testing::Test {
     edit.maxLength = 15;
     form.controls.push_back(edit);
     window = &rt.LoadStartWindow(form);
-    ASSERT_TRUE(WaitFor([this] { return Top()->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([this] { return Top()->isVisible(); }));
   }
 
   QWidget* Top() { return static_cast<qt::QtWindow*>(window)->Widget(); }
@@ -186,7 +174,7 @@ TEST_F(ControlsTest, TcpClientSendsBytesAndDeliversTheAnswerThenThePeersClose) {
   EXPECT_TRUE(Client().Connected());
   const std::string request = std::string("\xD7\xA2\xB2\xE1|1|2|3|\0x", 13);
   ASSERT_TRUE(Client().Send(request));
-  ASSERT_TRUE(WaitFor([&] { return closes == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return closes == 1; }));
   EXPECT_EQ(server.Received(), request);
   EXPECT_EQ(Arrived(), std::string("ok|\xB3\xC9\xB9\xA6\0end", 11)) << "zero bytes included";
   EXPECT_FALSE(Client().Connected());
@@ -210,9 +198,9 @@ TEST_F(ControlsTest, TcpClientDisconnectEndsTheConnectionWithoutAnEvent) {
   server.closeAfterAnswer = false;
   ASSERT_TRUE(Client().Connect("127.0.0.1", server.Port()));
   ASSERT_TRUE(Client().Send("hello"));
-  ASSERT_TRUE(WaitFor([&] { return server.Received() == "hello"; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.Received() == "hello"; }));
   Client().Disconnect();
-  ASSERT_TRUE(WaitFor([&] { return server.ClientGone(); }));
+  ASSERT_TRUE(WaitUntil([&] { return server.ClientGone(); }));
   EXPECT_FALSE(Client().Connected());
   EXPECT_EQ(closes, 0);
 }
@@ -230,7 +218,7 @@ TEST_F(ControlsTest, ReportListTakesManyRowsAtOnceAndShowsThemOnTheNextTurn) {
   }
   EXPECT_EQ(list.RowCount(), kRows) << "appended rows count at once";
   EXPECT_EQ(list.Cell(kRows - 1, 0), std::to_string(10000 + kRows - 1));
-  ASSERT_TRUE(WaitFor([&] { return view->model()->rowCount() == kRows; }));
+  ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount() == kRows; }));
   EXPECT_EQ(view->model()->index(kRows - 1, 3).data().toString().toStdString(),
             "条件" + std::to_string(kRows - 1));
   EXPECT_EQ(view->model()->headerData(3, Qt::Horizontal).toString().toStdString(), "加我要求");
@@ -246,7 +234,7 @@ TEST_F(ControlsTest, ReportListRightClickWithAndWithoutASelectedRow) {
   ReportList& list = window->Get<ReportList>("超级列表框1");
   auto* view = WidgetNamed<QTreeView>("超级列表框1");
   for (const char* qq : {"10001", "10002"}) list.SetCell(list.AppendRow(), 0, qq);
-  ASSERT_TRUE(WaitFor([&] { return view->model()->rowCount() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount() == 2; }));
 
   QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(150, 200));
   EXPECT_EQ(rightClicks, 1) << "below the rows, nothing selected";

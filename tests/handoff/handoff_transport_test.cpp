@@ -16,19 +16,14 @@
 
 #include "runtime/text/gbk_text.h"
 #include "runtime/qt/qt_runtime.h"
+#include "tests/support/event_wait.h"
 
 namespace vel::qt {
+using vel::testing::WaitUntil;
+
 namespace {
 
 constexpr const char* kChannel = "Lumora助手 - VEL浏览器官方网站 - 当前版本：v1.1";
-
-bool WaitUntil(const std::function<bool()>& condition) {
-  QDeadlineTimer deadline(10000);
-  while (!condition() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return condition();
-}
 
 // Another client of the X server, as a sending process is.
 class OtherClient {

@@ -14,6 +14,7 @@
 
 #include "tests/server/raw_http.h"
 #include "tests/server/site_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -44,9 +45,6 @@ bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(
 class VelsiteTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velsite-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
     root_ = scratch_ / "root";
     WriteFile(root_ / "index.html", kIndexPage);
     WriteFile(root_ / "wg" / "wg.txt", kGbkServerFile);
@@ -58,14 +56,10 @@ class VelsiteTest : public testing::Test {
     fs::create_directory_symlink(scratch_ / "outside", root_ / "escape-dir");
     fs::create_symlink("wg/wg.txt", root_ / "inside.txt");
   }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!scratch_.empty()) fs::remove_all(scratch_, ignored);
-  }
-
   std::vector<std::string> Args() const { return {"--root", root_.string(), "--http-port", "0"}; }
 
-  fs::path scratch_;
+  vel::testing::TempFolder folder_;
+  const fs::path scratch_{folder_.Path()};
   fs::path root_;
 };
 

@@ -1,36 +1,19 @@
-// The state every fake control keeps, whatever its kind: name, reference,
-// rectangle, visibility and text, all as the form designed them until program
-// code or a test changes them.
+// The state every fake control keeps, whatever its kind: the properties of
+// runtime/shared/stored_control.h, the text starting as the form's caption.
 #pragma once
 
 #include <string>
 
 #include "runtime/runtime_services.h"
+#include "runtime/shared/stored_control.h"
 
 namespace vel {
 
-template <class Interface, ControlKind kKindOfControl = Interface::kKind>
-class FakeControl : public Interface {
+template <class Interface>
+class FakeControl : public shared::StoredControl<Interface> {
  public:
   FakeControl(const ControlDef& def, ControlRef ref)
-      : name_(def.name), ref_(ref), rect_(def.rect), visible_(def.visible), text_(def.caption) {}
-
-  ControlKind Kind() const override { return kKindOfControl; }
-  std::string Name() const override { return name_; }
-  ControlRef Ref() const override { return ref_; }
-  Rect Geometry() const override { return rect_; }
-  void SetGeometry(const Rect& rect) override { rect_ = rect; }
-  bool Visible() const override { return visible_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
-  std::string Text() const override { return text_; }
-  void SetText(const std::string& text) override { text_ = text; }
-
- private:
-  std::string name_;
-  ControlRef ref_;
-  Rect rect_;
-  bool visible_;
-  std::string text_;
+      : shared::StoredControl<Interface>(def, ref, def.caption) {}
 };
 
 // Kinds with no operations of their own.

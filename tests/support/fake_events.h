@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "runtime/runtime_services.h"
+#include "runtime/shared/event_source.h"
 
 namespace vel {
 
@@ -21,32 +22,16 @@ class FakeEvents {
              std::type_identity_t<Args>... args) {
     if (!handler) return;
     std::function<void(Args...)> call = handler;
-    SourceScope scope(*this, source);
-    call(std::forward<Args>(args)...);
+    source_.Run(source, [&] { call(std::forward<Args>(args)...); });
   }
 
-  ControlRef Source() const { return source_; }
+  ControlRef Source() const { return source_.Current(); }
 
   int NewWindowId() { return ++lastWindowId_; }
   int NewControlId() { return ++lastControlId_; }
 
  private:
-  class SourceScope {
-   public:
-    SourceScope(FakeEvents& events, ControlRef source)
-        : events_(events), previous_(events.source_) {
-      events_.source_ = source;
-    }
-    ~SourceScope() { events_.source_ = previous_; }
-    SourceScope(const SourceScope&) = delete;
-    SourceScope& operator=(const SourceScope&) = delete;
-
-   private:
-    FakeEvents& events_;
-    ControlRef previous_;
-  };
-
-  ControlRef source_;
+  shared::EventSource source_;
   int lastWindowId_ = 0;
   int lastControlId_ = 0;
 };

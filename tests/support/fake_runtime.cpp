@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "runtime/core/ini_profile.h"
+#include "runtime/shared/ini_over_files.h"
+#include "runtime/shared/message_name.h"
+#include "runtime/shared/special_folder.h"
 #include "tests/support/iconv_gbk.h"
 
 namespace vel {
@@ -99,18 +101,12 @@ bool FakeRuntime::MakeDirectory(const std::string& path) { return files.MakeDire
 
 std::string FakeRuntime::ReadIni(const std::string& path, const std::string& section,
                                  const std::string& key) {
-  std::string text = files.Read(path).value_or(std::string());
-  return FromGbk(ini::ReadValue(text, ToGbk(section), ToGbk(key)));
+  return shared::ReadIni(*this, path, section, key);
 }
 
 bool FakeRuntime::WriteIni(const std::string& path, const std::string& section,
                            const std::string& key, const std::string& value) {
-  std::string gbkSection = ToGbk(section);
-  std::string gbkKey = ToGbk(key);
-  std::string gbkValue = ToGbk(value);
-  if (!ini::CanWrite(gbkSection, gbkKey, gbkValue)) return false;
-  std::string text = files.Read(path).value_or(std::string());
-  return files.Write(path, ini::WriteValue(text, gbkSection, gbkKey, gbkValue));
+  return shared::WriteIni(*this, path, section, key, value);
 }
 
 bool FakeRuntime::StartProgram(const std::string& path) {
@@ -173,13 +169,6 @@ class SharedProcessMemory : public ProcessMemory {
   std::shared_ptr<FakeProcessMemory> memory_;
 };
 
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 }  // namespace
 
 std::unique_ptr<Downloader> FakeRuntime::CreateDownloader() {
@@ -189,7 +178,7 @@ std::unique_ptr<Downloader> FakeRuntime::CreateDownloader() {
 }
 
 std::string FakeRuntime::SpecialFolder(int selector) {
-  return selector == kSpecialFolderUserScratch ? scratchFolder : std::string();
+  return shared::SpecialFolder(selector, [this] { return scratchFolder; });
 }
 
 std::unique_ptr<RecordTable> FakeRuntime::OpenRecordTable(const std::string& path,
@@ -213,7 +202,7 @@ bool FakeRuntime::WriteRegistryString(const std::string& root, const std::string
 
 std::uint32_t FakeRuntime::RegisterWindowMessage(const std::string& name) {
   if (name.empty()) return 0;
-  const std::string folded = LowerAscii(name);
+  const std::string folded = FromGbk(shared::FoldMessageName(ToGbk(name)));
   auto it = windowMessages.find(folded);
   if (it != windowMessages.end()) return it->second;
   const auto id = static_cast<std::uint32_t>(0xC000 + windowMessages.size());

@@ -107,7 +107,7 @@ class FakeRuntime : public Runtime {
   std::vector<RegistryWrite> registryWrites;
   std::set<std::string> refusedRegistryKeys;  // writes to these fail
   std::vector<bool> desktopDefaultBrowserCalls;  // the restore argument of each call
-  std::map<std::string, std::uint32_t> windowMessages;  // by lower-cased name
+  std::map<std::string, std::uint32_t> windowMessages;  // by folded name, as UTF-8
   WindowProcedure subclassProcedure;
   struct WindowMessage {
     std::uint32_t message = 0;

@@ -62,15 +62,6 @@ TEST(FakeIniTest, ValuesRoundTripAsGbkBytes) {
   EXPECT_EQ(runtime.ReadIni("C:\\none.ini", "配置", "启动"), "");
 }
 
-TEST(FakeGbkTest, ConvertsWithTheRuntimesRulesForBadText) {
-  FakeRuntime runtime;
-  EXPECT_EQ(runtime.ToGbk("中a"), "\xD6\xD0" "a");
-  EXPECT_EQ(runtime.ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");  // GBK has no emoji
-  EXPECT_EQ(runtime.ToGbk("a\xFF" "b"), "a?b");
-  EXPECT_EQ(runtime.FromGbk(std::string("\xD6\xD0\0\xD6\xD0", 5)), "中");
-  EXPECT_EQ(runtime.FromGbk("\x81\x30x\xD6\xD0\xFE"), "\xEF\xBF\xBD" "0x中\xEF\xBF\xBD");
-}
-
 // What the strip looked like each time its change event ran.
 struct TabEvent {
   int current;

@@ -1,5 +1,7 @@
 #include "tests/support/fake_services.h"
 
+#include <set>
+
 namespace vel {
 
 bool FakeDownloader::Start(const DownloadRequest& request) {
@@ -14,18 +16,33 @@ int FakeDownloader::Raise(DownloadEvent event, std::int64_t value) {
   return requests.back().callback(event, 0, value, 0, 0);
 }
 
-bool FakeRecordTable::GoTo(int record) {
-  if (record < 1 || record > RecordCount()) return false;
-  current_ = record;
-  return true;
+namespace {
+
+std::vector<std::string> ColumnsOf(const std::vector<FakeRecordTable::Row>& rows) {
+  std::set<std::string> names;
+  for (const FakeRecordTable::Row& row : rows) {
+    for (const auto& field : row) names.insert(field.first);
+  }
+  return {names.begin(), names.end()};
 }
 
-std::string FakeRecordTable::Field(const std::string& name) const {
-  if (current_ < 1) return {};
-  const Row& row = rows_[static_cast<std::size_t>(current_ - 1)];
-  auto it = row.find(name);
-  return it == row.end() ? std::string() : it->second;
+std::vector<std::vector<std::string>> FieldsOf(const std::vector<FakeRecordTable::Row>& rows,
+                                               const std::vector<std::string>& columns) {
+  std::vector<std::vector<std::string>> table;
+  for (const FakeRecordTable::Row& row : rows) {
+    std::vector<std::string>& fields = table.emplace_back();
+    for (const std::string& column : columns) {
+      auto it = row.find(column);
+      fields.push_back(it == row.end() ? std::string() : it->second);
+    }
+  }
+  return table;
 }
+
+}  // namespace
+
+FakeRecordTable::FakeRecordTable(const std::vector<Row>& rows)
+    : shared::RecordRows(ColumnsOf(rows), FieldsOf(rows, ColumnsOf(rows))) {}
 
 std::optional<std::string> FakeProcessMemory::Read(std::uint64_t address, std::size_t size) {
   reads.emplace_back(address, size);

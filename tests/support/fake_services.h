@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/shared/record_rows.h"
 #include "tests/support/fake_control.h"
 
 namespace vel {
@@ -30,18 +31,11 @@ class FakeDownloader : public Downloader {
   std::function<void(const DownloadRequest&)> onStart;  // runs as a download starts
 };
 
-// Rows of named text fields.
-class FakeRecordTable : public RecordTable {
+// Rows of named text fields; a row without a field gives "" for it.
+class FakeRecordTable : public shared::RecordRows {
  public:
   using Row = std::map<std::string, std::string>;
-  explicit FakeRecordTable(std::vector<Row> rows) : rows_(std::move(rows)) {}
-  int RecordCount() const override { return static_cast<int>(rows_.size()); }
-  bool GoTo(int record) override;
-  std::string Field(const std::string& name) const override;
-
- private:
-  std::vector<Row> rows_;
-  int current_ = 0;
+  explicit FakeRecordTable(const std::vector<Row>& rows);
 };
 
 // Memory of another process: byte ranges at addresses; reads outside them fail.

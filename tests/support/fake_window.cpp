@@ -1,8 +1,10 @@
 #include "tests/support/fake_window.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "runtime/shared/control_clone.h"
 #include "tests/support/fake_control_factory.h"
 
 namespace vel {
@@ -36,11 +38,10 @@ Control* FakeWindow::Find(ControlRef ref) {
 
 ControlRef FakeWindow::Clone(const std::string& templateName) {
   Entry* original = EntryNamed(templateName);
-  if (original == nullptr || original->def.kind != ControlKind::WebBrowser) return {};
-  ControlDef def = original->def;
-  def.rect = original->control->Geometry();
-  def.visible = original->control->Visible();
-  AddControl(std::move(def));
+  if (original == nullptr) return {};
+  std::optional<ControlDef> def = shared::CloneDefinition(original->def, *original->control);
+  if (!def) return {};
+  AddControl(std::move(*def));
   return entries_.back().control->Ref();
 }
 

@@ -115,6 +115,11 @@ std::string IconvFromGbk(std::string_view gbk) {
       ++i;
       continue;
     }
+    if (lead == 0x80) {  // the euro sign, the one character of a single high byte
+      AppendUtf8(out, u'\u20AC');
+      ++i;
+      continue;
+    }
     const bool pair = IsLeadByte(lead) && i + 1 < gbk.size() &&
                       IsTrailByte(static_cast<unsigned char>(gbk[i + 1]));
     if (!pair) {

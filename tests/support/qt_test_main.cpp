@@ -1,11 +1,20 @@
-// main() of every test executable that shows widgets or pages: one
-// QApplication for all tests of a process, prepared the way the runtime's
-// start entry prepares it for the program.
+// main() of every test executable that runs Qt's event loop: one application
+// for all tests of a process, prepared the way the runtime's start entry
+// prepares it for the program. A QApplication for the tests that show widgets
+// or pages; built with VEL_QT_TEST_CORE_ONLY, a QCoreApplication for those
+// that need no display (vel_qt_core_test_main).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <cstdlib>
+
+#if defined(VEL_QT_TEST_CORE_ONLY)
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#else
+#include <QApplication>
+using TestApplication = QApplication;
+#endif
 
 namespace {
 
@@ -27,6 +36,6 @@ int main(int argc, char** argv) {
   static char programName[] = "vel-tests";
   static char* qtArgv[] = {programName, nullptr};
   static int qtArgc = 1;
-  QApplication application(qtArgc, qtArgv);
+  TestApplication application(qtArgc, qtArgv);
   return RUN_ALL_TESTS();
 }

@@ -14,7 +14,7 @@ namespace vel::testing {
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
-  std::string pattern = ::testing::TempDir() + "vel-launcher-XXXXXX";
+  std::string pattern = ::testing::TempDir() + "vel-test-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   path_ = pattern;
 }
@@ -47,6 +47,16 @@ std::string ListFolder(const std::string& path) {
   std::string listing;
   for (const auto& name : names) listing += name + "\n";
   return listing;
+}
+
+std::set<std::string> FolderTree(const std::string& path) {
+  std::set<std::string> tree;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(path, error);
+       it != fs::recursive_directory_iterator(); it.increment(error)) {
+    tree.insert(fs::relative(it->path(), path).string());
+  }
+  return tree;
 }
 
 }  // namespace vel::testing

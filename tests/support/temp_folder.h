@@ -1,6 +1,7 @@
 // A fresh folder for one test, removed with everything in it at the end.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace vel::testing {
@@ -26,5 +27,7 @@ void WriteTestFile(const std::string& path, const std::string& contents);
 std::string ReadTestFile(const std::string& path);
 // The names in a folder, sorted.
 std::string ListFolder(const std::string& path);
+// Every file and folder below a folder, as relative paths.
+std::set<std::string> FolderTree(const std::string& path);
 
 }  // namespace vel::testing

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/temp_folder.h"
+
 namespace vel::files {
 namespace {
 
@@ -20,16 +22,11 @@ namespace fs = std::filesystem;
 
 class ProgramFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vel-program-file-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
+  // The folder becomes removable again.
   void TearDown() override {
     SetImmutable(dir_, false);
     std::error_code error;
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(dir_, error);
   }
 
   std::string Put(const std::string& name, const std::string& bytes, mode_t mode) {
@@ -67,7 +64,8 @@ class ProgramFileTest : public ::testing::Test {
     return SetImmutable(dir_, true);
   }
 
-  std::string dir_;
+  testing::TempFolder folder_;
+  const std::string& dir_ = folder_.Path();
 };
 
 TEST_F(ProgramFileTest, ExchangeSwapsContentsAndModes) {

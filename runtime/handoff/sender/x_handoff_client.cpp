@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/shared/message_name.h"
+
 namespace vel::handoff {
 namespace {
 
@@ -101,11 +103,7 @@ std::int64_t XHandoffClient::WindowProcessId(xcb_window_t window) {
 }
 
 xcb_atom_t XHandoffClient::RegisteredMessageType(const std::string& gbkName) {
-  std::string folded = gbkName;
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return Connected() ? Atom(folded, true) : xcb_atom_t{XCB_ATOM_NONE};
+  return Connected() ? Atom(shared::FoldMessageName(gbkName), true) : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 bool XHandoffClient::SendHandoff(xcb_window_t window, xcb_atom_t type, std::uint64_t descriptor,

@@ -27,7 +27,8 @@ class XHandoffClient {
   // The window's _NET_WM_PID; 0 when it does not say.
   std::int64_t WindowProcessId(xcb_window_t window);
   // The message type that a receiver registered for the channel name (GBK
-  // bytes); 0 when no client of this display registered it.
+  // bytes, folded as runtime/shared/message_name.h says); 0 when no client
+  // of this display registered it.
   xcb_atom_t RegisteredMessageType(const std::string& gbkName);
 
   bool SendHandoff(xcb_window_t window, xcb_atom_t type, std::uint64_t descriptor,

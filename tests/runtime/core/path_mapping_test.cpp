@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,18 +53,10 @@ const Environment kBaseEnvironment = {
 
 class PathMappingTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vel-paths-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-    SetEnvironment(kBaseEnvironment, scratch_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!scratch_.empty()) fs::remove_all(scratch_, ignored);
-  }
+  void SetUp() override { SetEnvironment(kBaseEnvironment, scratch_); }
 
-  std::string scratch_;
+  vel::testing::TempFolder folder_;
+  const std::string& scratch_ = folder_.Path();
 };
 
 class ToNativeTest : public PathMappingTest, public testing::WithParamInterface<PathCase> {};

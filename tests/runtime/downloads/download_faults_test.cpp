@@ -3,17 +3,28 @@
 // when it is not, and no partial file ever carries the target's name.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QThread>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "runtime/qt/qt_downloader.h"
 #include "tests/runtime/downloads/misbehaving_server.h"
-#include "tests/runtime/downloads/scratch_folder.h"
-#include "tests/runtime/downloads/wait_for.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/temp_folder.h"
 
 namespace vel::downloadtest {
+using vel::testing::DrainEvents;
+using vel::testing::FolderTree;
+using vel::testing::ReadTestFile;
+using vel::testing::TempFolder;
+using vel::testing::WaitUntil;
+using vel::testing::WriteTestFile;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,7 +32,7 @@ using Events = std::vector<std::pair<int, std::int64_t>>;
 using Then = ScriptedReply::Then;
 
 constexpr int kStallMs = 1000;
-constexpr int kBoundMs = 15000;
+constexpr std::chrono::milliseconds kBound{15000};
 
 std::string Body(std::size_t size) {
   std::string body(size, '\0');
@@ -63,10 +74,10 @@ Outcome Download(const std::string& url, const fs::path& folder,
   outcome.started = downloader.Start(RequestFor(url, folder / "ftp.zip", outcome));
   EXPECT_TRUE(outcome.events.empty()) << "no event from inside Start";
   if (whileRunning) whileRunning(downloader, outcome);
-  EXPECT_TRUE(WaitFor([&] { return !downloader.Active(); }, kBoundMs));
-  DeliverQueued();
-  outcome.folder = TreeOf(folder);
-  if (outcome.folder.count("ftp.zip") != 0) outcome.target = ReadBytes(folder / "ftp.zip");
+  EXPECT_TRUE(WaitUntil([&] { return !downloader.Active(); }, kBound));
+  DrainEvents();
+  outcome.folder = FolderTree(folder);
+  if (outcome.folder.count("ftp.zip") != 0) outcome.target = ReadTestFile(folder / "ftp.zip");
   return outcome;
 }
 
@@ -119,7 +130,7 @@ TEST(DownloadFaults, EachEndsWithEventFourWhenTheFileIsCompleteAndTenWhenNot) {
   MisbehavingServer server;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchFolder folder;
+    TempFolder folder;
     server.Route("/case", c.reply);
     const Outcome outcome = Download(server.Url("/case"), folder.Path());
     EXPECT_TRUE(outcome.started);
@@ -136,12 +147,12 @@ TEST(DownloadFaults, RedirectsAreFollowedToTheFileButNotForever) {
   server.Route("/moved", Answer(302, "", true, "Location: /file\r\n"));
   server.Route("/file", Answer(200, "the plug-in"));
   server.Route("/loop", Answer(302, "", true, "Location: /loop\r\n"));
-  ScratchFolder folder;
+  TempFolder folder;
   const Outcome moved = Download(server.Url("/moved"), folder.Path());
   EXPECT_EQ(moved.events, (Events{{3, 11}, {4, 11}}));
   EXPECT_EQ(moved.target, "the plug-in");
 
-  ScratchFolder loopFolder;
+  TempFolder loopFolder;
   const Outcome loop = Download(server.Url("/loop"), loopFolder.Path());
   EXPECT_EQ(loop.events, (Events{{10, 0}}));
   EXPECT_EQ(loop.folder, kNothing);
@@ -150,15 +161,15 @@ TEST(DownloadFaults, RedirectsAreFollowedToTheFileButNotForever) {
 TEST(DownloadFaults, AFailureLeavesAnEarlierTargetAsItWasAndSuccessReplacesIt) {
   MisbehavingServer server;
   server.Route("/new", Answer(200, "new"));
-  ScratchFolder folder;
-  WriteBytes(folder / "ftp.zip", "old");
+  TempFolder folder;
+  WriteTestFile(folder / "ftp.zip", "old");
   EXPECT_EQ(Download(server.Url("/missing"), folder.Path()).target, "old");
   EXPECT_EQ(Download(server.Url("/new"), folder.Path()).target, "new");
 }
 
 // Each still reports its failure, from the event loop.
 TEST(DownloadFaults, AddressesThatAreNoWebAddressStartNothing) {
-  ScratchFolder folder;
+  TempFolder folder;
   for (const char* source : {"", "   ", "ftp://127.0.0.1/q2.zip", "file:///etc/passwd", "http://",
                              "no address at all"}) {
     SCOPED_TRACE(source);
@@ -172,8 +183,8 @@ TEST(DownloadFaults, AddressesThatAreNoWebAddressStartNothing) {
 TEST(DownloadFaults, ATargetThatCannotBeWrittenStartsNothingAndReportsTheFailure) {
   MisbehavingServer server;
   server.Route("/file", Answer(200, "the plug-in"));
-  ScratchFolder folder;
-  const Outcome outcome = Download(server.Url("/file"), folder.Path() / "no such folder");
+  TempFolder folder;
+  const Outcome outcome = Download(server.Url("/file"), folder / "no such folder");
   EXPECT_FALSE(outcome.started);
   EXPECT_EQ(outcome.events, (Events{{10, 0}}));
 }
@@ -184,7 +195,7 @@ TEST(DownloadFaults, NothingListeningIsAFailure) {
     MisbehavingServer closed;
     url = closed.Url("/q2.zip");
   }
-  ScratchFolder folder;
+  TempFolder folder;
   const Outcome outcome = Download(url, folder.Path());
   EXPECT_EQ(outcome.events, (Events{{10, 0}}));
   EXPECT_EQ(outcome.folder, kNothing);
@@ -198,18 +209,18 @@ TEST(DownloadFaults, ReceivedBytesAtAnyTimeAndCancelLeavesNothing) {
   stall.bodyBytesSent = 1200;
   stall.then = Then::Stall;
   server.Route("/slow", stall);
-  ScratchFolder folder;
+  TempFolder folder;
   std::int64_t seen = -1;
   std::set<std::string> whileRunning;
   std::size_t eventsAtCancel = 0;
   std::size_t eventsAfterCancel = 0;
   const WhileRunning cancelMidway = [&](qt::QtDownloader& d, const Outcome& running) {
-    EXPECT_TRUE(WaitFor([&] { return d.ReceivedBytes() == 1200; }, kBoundMs));
+    EXPECT_TRUE(WaitUntil([&] { return d.ReceivedBytes() == 1200; }, kBound));
     seen = d.ReceivedBytes();
-    whileRunning = TreeOf(folder.Path());
+    whileRunning = FolderTree(folder.Path());
     eventsAtCancel = running.events.size();
     d.Cancel();
-    DeliverQueued();
+    DrainEvents();
     eventsAfterCancel = running.events.size();
   };
   const Outcome outcome = Download(server.Url("/slow"), folder.Path(), cancelMidway);
@@ -229,12 +240,12 @@ TEST(DownloadFaults, ACallbackMayReleaseItsDownloader) {
   slow.bodyBytesSent = 100;
   slow.then = Then::Stall;
   server.Route("/file", slow);
-  ScratchFolder folder;
+  TempFolder folder;
   Events events;
   auto downloader = std::make_unique<qt::QtDownloader>(kStallMs);
   DownloadRequest request;
   request.source = server.Url("/file");
-  request.target = (folder / "ftp.zip").string();
+  request.target = folder / "ftp.zip";
   request.callback = [&](DownloadEvent event, std::int64_t, std::int64_t value, std::int64_t,
                          std::int64_t) {
     events.emplace_back(static_cast<int>(event), value);
@@ -242,10 +253,10 @@ TEST(DownloadFaults, ACallbackMayReleaseItsDownloader) {
     return 0;
   };
   ASSERT_TRUE(downloader->Start(request));
-  EXPECT_TRUE(WaitFor([&] { return downloader == nullptr; }, kBoundMs));
-  DeliverQueued();
+  EXPECT_TRUE(WaitUntil([&] { return downloader == nullptr; }, kBound));
+  DrainEvents();
   EXPECT_EQ(events, (Events{{3, 4000}}));
-  EXPECT_EQ(TreeOf(folder.Path()), kNothing);
+  EXPECT_EQ(FolderTree(folder.Path()), kNothing);
 }
 
 }  // namespace

@@ -7,13 +7,21 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
+#include <chrono>
+#include <set>
 
 #include "runtime/qt/qt_downloader.h"
 #include "tests/runtime/downloads/misbehaving_server.h"
-#include "tests/runtime/downloads/scratch_folder.h"
-#include "tests/runtime/downloads/wait_for.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/temp_folder.h"
 
 namespace vel::downloadtest {
+using vel::testing::DrainEvents;
+using vel::testing::FolderTree;
+using vel::testing::ReadTestFile;
+using vel::testing::TempFolder;
+using vel::testing::WaitUntil;
+
 namespace {
 
 using Events = std::vector<std::pair<int, std::int64_t>>;
@@ -25,20 +33,20 @@ QByteArray ReadPem(const char* suffix) {
 }
 #endif
 
-Events Fetch(const std::string& url, const ScratchFolder& folder) {
+Events Fetch(const std::string& url, const TempFolder& folder) {
   Events events;
   qt::QtDownloader downloader(1000);
   DownloadRequest request;
   request.source = url;
-  request.target = (folder / "ftp.zip").string();
+  request.target = folder / "ftp.zip";
   request.callback = [&](DownloadEvent event, std::int64_t, std::int64_t value, std::int64_t,
                          std::int64_t) {
     events.emplace_back(static_cast<int>(event), value);
     return 0;
   };
   downloader.Start(request);
-  EXPECT_TRUE(WaitFor([&] { return !downloader.Active(); }, 15000));
-  DeliverQueued();
+  EXPECT_TRUE(WaitUntil([&] { return !downloader.Active(); }, std::chrono::milliseconds(15000)));
+  DrainEvents();
   return events;
 }
 
@@ -57,19 +65,19 @@ TEST(DownloadOverHttps, OnlyATrustedServerDeliversAndHttpsNeverFallsToHttp) {
   secure.Route("/file", Answer(200, "secret plug-in"));
   secure.Route("/down", Answer(302, "", true, "Location: " + plain.Url("/file") + "\r\n"));
 
-  ScratchFolder untrusted;
+  TempFolder untrusted;
   EXPECT_EQ(Fetch(secure.Url("/file"), untrusted), (Events{{10, 0}}));
-  EXPECT_EQ(TreeOf(untrusted.Path()), std::set<std::string>{});
+  EXPECT_EQ(FolderTree(untrusted.Path()), std::set<std::string>{});
 
   const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
   QSslConfiguration trusting = original;
   trusting.addCaCertificate(certificate);
   QSslConfiguration::setDefaultConfiguration(trusting);
-  ScratchFolder trusted;
+  TempFolder trusted;
   EXPECT_EQ(Fetch(secure.Url("/file"), trusted), (Events{{3, 14}, {4, 14}}));
-  EXPECT_EQ(ReadBytes(trusted / "ftp.zip"), "secret plug-in");
+  EXPECT_EQ(ReadTestFile(trusted / "ftp.zip"), "secret plug-in");
 
-  ScratchFolder downgraded;
+  TempFolder downgraded;
   EXPECT_EQ(Fetch(secure.Url("/down"), downgraded), (Events{{10, 0}}));
   EXPECT_EQ(plain.RequestCount("/file"), 0);
   QSslConfiguration::setDefaultConfiguration(original);

@@ -6,11 +6,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "tests/runtime/downloads/scratch_folder.h"
+#include <filesystem>
+#include <set>
+
 #include "tests/runtime/downloads/zip_writer.h"
 #include "tests/support/iconv_gbk.h"
+#include "tests/support/temp_folder.h"
 
 namespace vel::downloadtest {
+using vel::testing::FolderTree;
+using vel::testing::ReadTestFile;
+using vel::testing::TempFolder;
+using vel::testing::WriteTestFile;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,13 +46,13 @@ int PermissionsOf(const fs::path& file) {
 
 // A fresh drive folder with the archive beside it.
 struct Unpacking {
-  ScratchFolder scratch;
+  TempFolder scratch;
   fs::path drive = scratch / "drive_d";
   fs::path archive = scratch / "ftp.zip";
 
   explicit Unpacking(const std::string& zipBytes) {
     fs::create_directories(drive);
-    WriteBytes(archive, zipBytes);
+    WriteTestFile(archive, zipBytes);
   }
   zip::ExtractResult Run() { return zip::ExtractArchive(archive.string(), drive.string(), &text::GbkToUtf8); }
 };
@@ -107,21 +115,21 @@ TEST(ZipExtract, BadArchivesAreRefusedWholeWithNothingWritten) {
     const zip::ExtractResult result = unpacking.Run();
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.refusal.empty());
-    EXPECT_EQ(TreeOf(unpacking.drive), std::set<std::string>{});
-    EXPECT_EQ(TreeOf(unpacking.scratch.Path()), (std::set<std::string>{"drive_d", "ftp.zip"}));
+    EXPECT_EQ(FolderTree(unpacking.drive), std::set<std::string>{});
+    EXPECT_EQ(FolderTree(unpacking.scratch.Path()), (std::set<std::string>{"drive_d", "ftp.zip"}));
   }
 }
 
 TEST(ZipExtract, WhatStandsInTheTargetMustTakeTheArchive) {
   Unpacking fileWhereFolderGoes(MakeZip({Entry(Gbk("外挂/Q2/run.exe"))}));
-  WriteBytes(fileWhereFolderGoes.drive / "外挂", "a file");
+  WriteTestFile(fileWhereFolderGoes.drive / "外挂", "a file");
   EXPECT_FALSE(fileWhereFolderGoes.Run().ok);
-  EXPECT_EQ(TreeOf(fileWhereFolderGoes.drive), std::set<std::string>{"外挂"});
+  EXPECT_EQ(FolderTree(fileWhereFolderGoes.drive), std::set<std::string>{"外挂"});
 
   Unpacking folderWhereFileGoes(MakeZip({Entry("a.txt"), Entry(Gbk("外挂"))}));
   fs::create_directories(folderWhereFileGoes.drive / "外挂" / "keep");
   EXPECT_FALSE(folderWhereFileGoes.Run().ok);
-  EXPECT_EQ(TreeOf(folderWhereFileGoes.drive), (std::set<std::string>{"外挂", "外挂/keep"}));
+  EXPECT_EQ(FolderTree(folderWhereFileGoes.drive), (std::set<std::string>{"外挂", "外挂/keep"}));
 }
 
 // Names without the UTF-8 mark are GBK, even where a GBK character's second
@@ -143,18 +151,18 @@ TEST(ZipExtract, GbkNamesAreDecodedAndRunBitsKept) {
   const ZipEntrySpec odd = Entry(Gbk("外挂/淺.txt"), "odd");
 
   Unpacking unpacking(MakeZip({run, readme, setuid, folder, marked, odd, Entry("plain.txt")}));
-  WriteBytes(unpacking.drive / "外挂/Q2/run.exe", "old build");
-  WriteBytes(unpacking.drive / "外挂/Q2/settings.ini", "kept");
+  WriteTestFile(unpacking.drive / "外挂/Q2/run.exe", "old build");
+  WriteTestFile(unpacking.drive / "外挂/Q2/settings.ini", "kept");
   const zip::ExtractResult result = unpacking.Run();
   ASSERT_TRUE(result.ok) << result.refusal;
 
-  EXPECT_EQ(TreeOf(unpacking.drive),
+  EXPECT_EQ(FolderTree(unpacking.drive),
             (std::set<std::string>{"外挂", "外挂/Q2", "外挂/Q2/run.exe", "外挂/Q2/说明.txt",
                                    "外挂/Q2/settings.ini", "外挂/空", "外挂/淺.txt", "插件",
                                    "插件/说明.txt", "tool", "plain.txt"}));
-  EXPECT_EQ(ReadBytes(unpacking.drive / "外挂/Q2/run.exe"), run.data);
-  EXPECT_EQ(ReadBytes(unpacking.drive / "外挂/Q2/说明.txt"), readme.data);
-  EXPECT_EQ(ReadBytes(unpacking.drive / "外挂/Q2/settings.ini"), "kept");
+  EXPECT_EQ(ReadTestFile(unpacking.drive / "外挂/Q2/run.exe"), run.data);
+  EXPECT_EQ(ReadTestFile(unpacking.drive / "外挂/Q2/说明.txt"), readme.data);
+  EXPECT_EQ(ReadTestFile(unpacking.drive / "外挂/Q2/settings.ini"), "kept");
   EXPECT_EQ(PermissionsOf(unpacking.drive / "外挂/Q2/run.exe"), 0755);
   EXPECT_EQ(PermissionsOf(unpacking.drive / "外挂/Q2/说明.txt"), 0640);
   EXPECT_EQ(PermissionsOf(unpacking.drive / "tool"), 0755) << "no set-user-id bit";

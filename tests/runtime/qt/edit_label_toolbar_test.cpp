@@ -8,10 +8,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "tests/runtime/qt/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/runtime/qt/test_window.h"
 
 namespace vel::qt::testing {
+using vel::testing::WaitUntil;
+
 namespace {
 
 FormDef SmallForm() {

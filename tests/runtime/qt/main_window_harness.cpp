@@ -12,9 +12,12 @@
 #include "browser/main_window_form.h"
 #include "browser/start_program.h"
 #include "runtime/qt/widgets/qt_web_browser.h"
-#include "tests/runtime/qt/event_wait.h"
+#include "tests/support/event_wait.h"
 
 namespace vel::qt::testing {
+using vel::testing::DrainEvents;
+using vel::testing::WaitUntil;
+
 namespace {
 
 // The Qt runtime with the process facts of a test: its own program folder

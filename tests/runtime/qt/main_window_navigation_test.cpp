@@ -3,11 +3,14 @@
 // the toolbar drives only the current tab.
 #include <gtest/gtest.h>
 
-#include "tests/runtime/qt/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/runtime/qt/faulty_http_server.h"
 #include "tests/runtime/qt/web_test_fixture.h"
 
 namespace vel::qt::testing {
+using vel::testing::DrainEvents;
+using vel::testing::WaitUntil;
+
 namespace {
 
 constexpr int kBack = 0;

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "tests/runtime/qt/event_wait.h"
 #include "tests/runtime/qt/scoped_env.h"
 #include "tests/runtime/qt/web_test_fixture.h"
 

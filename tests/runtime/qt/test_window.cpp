@@ -1,8 +1,10 @@
 #include "tests/runtime/qt/test_window.h"
 
-#include "tests/runtime/qt/event_wait.h"
+#include "tests/support/event_wait.h"
 
 namespace vel::qt::testing {
+using vel::testing::WaitUntil;
+
 
 ControlDef TestControl(std::string name, ControlKind kind, Rect rect, std::string caption,
                        bool visible) {

@@ -5,9 +5,11 @@
 #include <csignal>
 #include <regex>
 
-#include "tests/runtime/qt/event_wait.h"
+#include "tests/support/event_wait.h"
 
 namespace vel::qt::testing {
+using vel::testing::WaitUntil;
+
 namespace {
 
 constexpr int kStopBoundMs = 5000;

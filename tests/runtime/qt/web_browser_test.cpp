@@ -4,10 +4,13 @@
 
 #include "runtime/qt/widgets/qt_web_browser.h"
 #include "tests/runtime/qt/event_recorder.h"
-#include "tests/runtime/qt/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/runtime/qt/web_test_fixture.h"
 
 namespace vel::qt::testing {
+using vel::testing::DrainEvents;
+using vel::testing::WaitUntil;
+
 namespace {
 
 class WebBrowserTest : public WebTest {

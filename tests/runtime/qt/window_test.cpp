@@ -6,10 +6,13 @@
 #include <QScreen>
 #include <QTest>
 
-#include "tests/runtime/qt/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/runtime/qt/test_window.h"
 
 namespace vel::qt::testing {
+using vel::testing::DrainEvents;
+using vel::testing::WaitUntil;
+
 namespace {
 
 FormDef BrowserForm(std::function<void()>* onResize) {

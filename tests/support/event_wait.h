@@ -1,11 +1,12 @@
 // Waiting for something to happen, with a bound: the event loop runs until
-// the condition holds or the bound passes. Tests never sleep.
+// the condition holds or the bound passes. Tests never sleep. For every test
+// that runs Qt's event loop, with a QApplication or a QCoreApplication.
 #pragma once
 
 #include <chrono>
 #include <functional>
 
-namespace vel::qt::testing {
+namespace vel::testing {
 
 inline constexpr std::chrono::milliseconds kEventBound{20000};
 
@@ -17,4 +18,4 @@ bool WaitUntil(const std::function<bool()>& condition,
 // included, have been handled.
 void DrainEvents();
 
-}  // namespace vel::qt::testing
+}  // namespace vel::testing
