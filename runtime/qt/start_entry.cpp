@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "launcher/program_image.h"
+#include "runtime/qt/chinese_locale.h"
 #include "runtime/qt/qt_runtime.h"
 
 namespace {
@@ -22,6 +23,7 @@ void PrepareWebEngine() {
 int RunImage(const vel::ProgramImage* image) {
   if (!vel::ImageIsUsable(image)) return 1;
   PrepareWebEngine();
+  vel::qt::PrepareChineseLocale();
   // Only the program's own name goes to Qt: the arguments are the program's,
   // and none of them may be taken as a Qt option.
   static char programName[] = "vel";
@@ -29,6 +31,7 @@ int RunImage(const vel::ProgramImage* image) {
   static int argc = 1;
   auto application = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(image->name));
+  vel::qt::LoadChineseTranslations();
   {
     vel::qt::QtRuntime runtime(image->name);
     image->entry(runtime);
