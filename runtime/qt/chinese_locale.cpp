@@ -2,22 +2,9 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
-#include <cstdlib>
-#include <string>
 
 namespace vel::qt {
-
-void PrepareChineseLocale() {
-  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-  std::string flags;
-  if (const char* given = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")) flags = given;
-  if (flags.find("--lang=") == std::string::npos) {
-    flags += flags.empty() ? "--lang=zh-CN" : " --lang=zh-CN";
-    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
-  }
-}
 
 void LoadChineseTranslations() {
   static bool loaded = false;

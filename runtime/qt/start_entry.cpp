@@ -23,7 +23,6 @@ void PrepareWebEngine() {
 int RunImage(const vel::ProgramImage* image) {
   if (!vel::ImageIsUsable(image)) return 1;
   PrepareWebEngine();
-  vel::qt::PrepareChineseLocale();
   // Only the program's own name goes to Qt: the arguments are the program's,
   // and none of them may be taken as a Qt option.
   static char programName[] = "vel";

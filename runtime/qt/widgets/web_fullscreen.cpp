@@ -1,6 +1,7 @@
 #include "runtime/qt/widgets/web_fullscreen.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
@@ -12,42 +13,49 @@
 namespace vel::qt {
 namespace {
 
-// A window of its own on the whole screen that shows the page while it is in
-// fullscreen; the browser gets its page back when it leaves.
+// A window of its own on the whole screen that holds the browser's view
+// while the page is in fullscreen; the view goes back to its place in the
+// browser when the page leaves.
 class FullScreenWindow : public QWidget {
  public:
-  explicit FullScreenWindow(QWebEngineView* browserView)
-      : QWidget(browserView, Qt::Window),
-        view_(new QWebEngineView(this)),
-        browserView_(browserView) {
+  explicit FullScreenWindow(QWebEngineView* view)
+      : QWidget(view->parentWidget(), Qt::Window), view_(view), home_(view->parentWidget()) {
     setObjectName(QStringLiteral("vel.fullScreen"));
     auto* leave = new QAction(this);
     leave->setShortcut(Qt::Key_Escape);
     connect(leave, &QAction::triggered,
             [this] { view_->triggerPageAction(QWebEnginePage::ExitFullScreen); });
     addAction(leave);
-    view_->setPage(browserView_->page());
-    if (QScreen* screen = browserView_->screen()) setGeometry(screen->geometry());
-    view_->resize(size());
+    if (auto* homeLayout = qobject_cast<QBoxLayout*>(home_->layout())) {
+      place_ = homeLayout->indexOf(view_);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    // Without a window manager nobody gives a fullscreen window the
+    // screen's size, so it is given here as well.
+    setGeometry(view_->window()->geometry());
     showFullScreen();
+    if (QScreen* screen = home_->screen()) setGeometry(screen->geometry());
     activateWindow();
     view_->setFocus();
   }
 
-  // Gives the page back to the browser and ends the window once the events
+  // Puts the view back in the browser and ends the window once the events
   // under way are done.
   void Leave() {
+    if (auto* homeLayout = qobject_cast<QBoxLayout*>(home_->layout())) {
+      homeLayout->insertWidget(place_, view_);
+    }
+    view_->show();
     hide();
-    if (browserView_) browserView_->setPage(view_->page());
     deleteLater();
   }
 
- protected:
-  void resizeEvent(QResizeEvent*) override { view_->resize(size()); }
-
  private:
   QWebEngineView* view_;
-  QPointer<QWebEngineView> browserView_;
+  QWidget* home_;
+  int place_ = 0;
 };
 
 void ToggleWindowFullScreen(QWidget* window) {

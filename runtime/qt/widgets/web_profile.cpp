@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QLocale>
 #include <QWebEngineProfile>
+#include <cstdlib>
+#include <string>
 
 namespace vel::qt {
 namespace {
@@ -15,12 +18,23 @@ QString VelFolder(QStandardPaths::StandardLocation location) {
   return folder;
 }
 
+// The engine takes its language once, when the first profile starts it.
+void PrepareEngineLanguage() {
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  std::string flags;
+  if (const char* given = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")) flags = given;
+  if (flags.find("--lang=") != std::string::npos) return;
+  flags += flags.empty() ? "--lang=zh-CN" : " --lang=zh-CN";
+  ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+}
+
 }  // namespace
 
 QString WebProfileFolder() { return VelFolder(QStandardPaths::GenericDataLocation); }
 
 QWebEngineProfile& SharedWebProfile() {
   if (profile != nullptr) return *profile;
+  PrepareEngineLanguage();
   profile = new QWebEngineProfile(QStringLiteral("vel"));
   profile->setPersistentStoragePath(WebProfileFolder());
   profile->setCachePath(VelFolder(QStandardPaths::GenericCacheLocation));

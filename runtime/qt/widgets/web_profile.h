@@ -9,8 +9,9 @@ class QWebEngineProfile;
 
 namespace vel::qt {
 
-// The profile, made on first use. The engine's locale and the answers a page
-// gets (Accept-Language: zh-CN,zh) are Chinese.
+// The profile, made on first use. The engine's language (zh-CN, given to it
+// before the first profile starts it) and what pages are asked for
+// (Accept-Language: zh-CN,zh) are Chinese.
 QWebEngineProfile& SharedWebProfile();
 
 // Ends the profile once no page uses it any more, so that its cookies reach
