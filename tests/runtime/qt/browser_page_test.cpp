@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSslConfiguration>
 #include <QSslKey>
+#include <QSslCertificate>
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -38,6 +39,65 @@ std::string ReadAll(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll().toStdString();
 }
+
+// A message box of the browser, not yet answered, by its object name.
+QMessageBox* OpenBox(const char* name) {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box != nullptr && box->objectName() == QLatin1String(name) && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+QAbstractButton* ButtonOf(QMessageBox* box, const QString& text) {
+  for (QAbstractButton* button : box->buttons()) {
+    if (button->text() == text) return button;
+  }
+  return nullptr;
+}
+
+// An https site on loopback with a self-signed certificate: every request
+// gets a page titled "安全页".
+class SelfSignedSite {
+ public:
+  SelfSignedSite() {
+#ifdef VEL_TEST_TLS
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(QSslCertificate(ReadPem(".crt")));
+    config.setPrivateKey(QSslKey(ReadPem(".key"), QSsl::Rsa));
+    server_.setSslConfiguration(config);
+    QObject::connect(&server_, &QTcpServer::pendingConnectionAvailable, [this] { Serve(); });
+    server_.listen(QHostAddress::LocalHost);
+#endif
+  }
+  bool Ready() const { return server_.isListening(); }
+  std::string Url() const { return "https://127.0.0.1:" + std::to_string(server_.serverPort()) + "/"; }
+
+ private:
+  static QByteArray ReadPem(const char* suffix) {
+#ifdef VEL_TEST_TLS
+    QFile file(QString::fromUtf8(VEL_TEST_TLS) + QLatin1String(suffix));
+    if (file.open(QIODevice::ReadOnly)) return file.readAll();
+#endif
+    (void)suffix;
+    return {};
+  }
+
+  void Serve() {
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+        if (!socket->readAll().contains("\r\n\r\n")) return;
+        const QByteArray body = "<html><head><meta charset=\"utf-8\"><title>安全页</title></head></html>";
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+      });
+      QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+  }
+
+  QSslServer server_;
+};
 
 // A click as a user makes it: the pointer arrives first.
 void ClickAt(QWidget* surface, QPoint at) {
@@ -187,6 +247,33 @@ TEST_F(BrowserPageTest, ADeadRendererShowsANoticeAndReloadBringsThePageBack) {
   EXPECT_TRUE(browser_->View()->isVisible());
   EXPECT_TRUE(WaitForScript("document.title", QStringLiteral("状态页")));
   EXPECT_NE(browser_->View()->page()->renderProcessPid(), pid);
+}
+
+TEST_F(BrowserPageTest, AnUntrustedCertificateIsWarnedOfAndContinuingHoldsForTheHost) {
+  SelfSignedSite site;
+  if (!site.Ready()) GTEST_SKIP() << "no certificate for the https site (openssl missing)";
+  const auto warned = [&] { return OpenBox("vel.certificateWarning"); };
+
+  browser_->Navigate(site.Url());
+  ASSERT_TRUE(WaitUntil(warned));
+  QMessageBox* box = warned();
+  EXPECT_TRUE(box->text().contains(QStringLiteral("证书的颁发者不受信任"))) << box->text().toStdString();
+  EXPECT_EQ(box->defaultButton(), ButtonOf(box, QStringLiteral("返回")));
+  int before = loads_;
+  ButtonOf(box, QStringLiteral("返回"))->click();
+  ASSERT_TRUE(WaitUntil([&] { return loads_ > before; }));
+  EXPECT_NE(Run("document.title").toString(), QStringLiteral("安全页"));
+
+  browser_->Navigate(site.Url());
+  ASSERT_TRUE(WaitUntil(warned));
+  ButtonOf(warned(), QStringLiteral("继续访问（不安全）"))->click();
+  EXPECT_TRUE(WaitForScript("document.title", QStringLiteral("安全页")));
+
+  // Until vel ends, the host's pages open without asking again.
+  StartRuntime("");
+  ASSERT_TRUE(Load(site.Url()));
+  EXPECT_EQ(warned(), nullptr);
+  EXPECT_TRUE(WaitForScript("document.title", QStringLiteral("安全页")));
 }
 
 }  // namespace
