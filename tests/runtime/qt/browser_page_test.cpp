@@ -276,5 +276,40 @@ TEST_F(BrowserPageTest, AnUntrustedCertificateIsWarnedOfAndContinuingHoldsForThe
   EXPECT_TRUE(WaitForScript("document.title", QStringLiteral("安全页")));
 }
 
+TEST_F(BrowserPageTest, PermissionsAreAskedNamingTheSiteAndAnAnswerIsRememberedInTheProfile) {
+  const QString ask = QStringLiteral(
+      "Notification.requestPermission().then(function (p) { document.title = p; }); 0");
+  const auto asked = [] { return OpenBox("vel.permissionQuestion"); };
+  const std::string answers = (WebProfileFolder() + "/permissions.txt").toStdString();
+  QFile::remove(QString::fromStdString(answers));
+
+  ASSERT_TRUE(Load(Url("/status.html")));
+  Run(ask);
+  ASSERT_TRUE(WaitUntil(asked));
+  EXPECT_TRUE(asked()->text().contains(QStringLiteral("网站 127.0.0.1 请求显示通知")))
+      << asked()->text().toStdString();
+  ButtonOf(asked(), QStringLiteral("允许"))->click();
+  EXPECT_TRUE(WaitForScript("document.title", QStringLiteral("granted")));
+  const std::string origin = Url("");
+  EXPECT_EQ(ReadAll(QString::fromStdString(answers)), origin + "\t0\t1\n");
+
+  // A question closed without an answer denies, and nothing is remembered.
+  std::string other = Url("/status.html");
+  other.replace(other.find("127.0.0.1"), 9, "localhost");
+  ASSERT_TRUE(Load(other));
+  Run(ask);
+  ASSERT_TRUE(WaitUntil(asked));
+  asked()->reject();
+  EXPECT_TRUE(WaitForScript("document.title", QStringLiteral("denied")));
+  EXPECT_EQ(ReadAll(QString::fromStdString(answers)), origin + "\t0\t1\n");
+
+  // A new start takes the remembered answer without asking.
+  StartRuntime("");
+  ASSERT_TRUE(Load(Url("/status.html")));
+  Run(ask);
+  EXPECT_TRUE(WaitForScript("document.title", QStringLiteral("granted")));
+  EXPECT_EQ(asked(), nullptr);
+}
+
 }  // namespace
 }  // namespace vel::qt::testing
