@@ -183,6 +183,18 @@ TEST_F(BrowserPageTest, ARefusedConnectionShowsAChineseErrorPage) {
   EXPECT_FALSE(text.contains(QStringLiteral("can’t be reached"))) << text.toStdString();
 }
 
+TEST_F(BrowserPageTest, ThePagesContextMenuItemsAreChinese) {
+  ASSERT_TRUE(Load(Url("/status.html")));
+  QWebEnginePage* page = browser_->View()->page();
+  const std::pair<QWebEnginePage::WebAction, const char*> items[] = {
+      {QWebEnginePage::Back, "后退"}, {QWebEnginePage::Forward, "前进"},
+      {QWebEnginePage::Reload, "重新加载"}, {QWebEnginePage::SavePage, "保存页面"},
+      {QWebEnginePage::ViewSource, "查看页面源代码"}, {QWebEnginePage::Copy, "复制"}};
+  for (const auto& [action, text] : items) {
+    EXPECT_EQ(page->action(action)->text().toStdString(), text);
+  }
+}
+
 TEST_F(BrowserPageTest, AClickThatAsksForFullscreenFillsTheScreenAndEscLeaves) {
   ASSERT_TRUE(Load(Url("/fullscreen.html")));
   QWidget* surface = browser_->View()->focusProxy();
