@@ -238,9 +238,22 @@ TEST_F(BrowserPageTest, F11TogglesTheWindowsFullscreen) {
 }
 
 TEST_F(BrowserPageTest, ADeadRendererShowsANoticeAndReloadBringsThePageBack) {
+  // Another tab, on another site and so in a renderer of its own.
+  Window& w = *rt_->FindWindow("BrowserWindow");
+  auto* other = dynamic_cast<WebBrowserControl*>(w.Find(w.Clone("WebBrowser1")));
+  ASSERT_NE(other, nullptr);
+  std::string otherUrl = Url("/page1.html");
+  otherUrl.replace(otherUrl.find("127.0.0.1"), 9, "localhost");
+  bool otherLoaded = false;
+  QObject::connect(other->View(), &QWebEngineView::loadFinished, [&](bool) { otherLoaded = true; });
+  other->Navigate(otherUrl);
+  ASSERT_TRUE(WaitUntil([&] { return otherLoaded; }));
+  const qint64 otherPid = other->View()->page()->renderProcessPid();
+
   ASSERT_TRUE(Load(Url("/status.html")));
   const qint64 pid = browser_->View()->page()->renderProcessPid();
   ASSERT_GT(pid, 0);
+  ASSERT_NE(pid, otherPid);
   ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
   QWidget* notice = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
@@ -259,6 +272,8 @@ TEST_F(BrowserPageTest, ADeadRendererShowsANoticeAndReloadBringsThePageBack) {
   EXPECT_TRUE(browser_->View()->isVisible());
   EXPECT_TRUE(WaitForScript("document.title", QStringLiteral("状态页")));
   EXPECT_NE(browser_->View()->page()->renderProcessPid(), pid);
+  EXPECT_EQ(other->View()->page()->renderProcessPid(), otherPid);
+  EXPECT_TRUE(other->View()->isVisibleTo(other->Widget()));
 }
 
 TEST_F(BrowserPageTest, AnUntrustedCertificateIsWarnedOfAndContinuingHoldsForTheHost) {
