@@ -24,6 +24,8 @@
 #include "runtime/core/process_info.h"
 #include "runtime/core/program_file.h"
 #include "runtime/qt/qt_downloader.h"
+#include "runtime/qt/widgets/web_page.h"
+#include "runtime/qt/widgets/web_profile.h"
 #include "runtime/records/record_table_sqlcipher.h"
 #include "runtime/core/registry_store.h"
 #include "runtime/shared/ini_over_files.h"
@@ -58,10 +60,17 @@ bool StartDetached(const QString& program, const QStringList& arguments,
 QtRuntime::QtRuntime(std::string programName)
     : programName_(std::move(programName)),
       programFile_(process::OwnExecutablePath()),
-      arguments_(process::OwnArguments()) {}
+      arguments_(process::OwnArguments()) {
+  SetPageMessageBox([this](QWidget* parent, const std::string& text, const std::string& title,
+                           MessageButtons buttons) {
+    return messageBoxes_.Show(parent, text, title, MessageIcon::None, buttons);
+  });
+}
 
 QtRuntime::~QtRuntime() {
   startWindow_.reset();
+  SetPageMessageBox(nullptr);
+  ReleaseSharedWebProfile();
 }
 
 // ---- User interface --------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "launcher/program_image.h"
+#include "runtime/qt/chinese_locale.h"
 #include "runtime/qt/qt_runtime.h"
 
 namespace {
@@ -29,6 +30,7 @@ int RunImage(const vel::ProgramImage* image) {
   static int argc = 1;
   auto application = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(image->name));
+  vel::qt::LoadChineseTranslations();
   {
     vel::qt::QtRuntime runtime(image->name);
     image->entry(runtime);

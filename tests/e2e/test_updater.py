@@ -292,10 +292,10 @@ class RefusedInstallTest(UpdaterTestCase):
         self.assertTrue(e2e.wait_until(lambda: self.product.dialogs() == [DOWNLOAD_DONE], 30))
         if not self.make_unchangeable(self.product.dir):
             self.skipTest("root may change this file system's directories whatever their mode")
-        e2e.press(e2e.find_one(app, "OK", "push button"))
+        e2e.press(e2e.find_one(app, "确定", "push button"))
         self.assertTrue(e2e.wait_until(
             lambda: self.product.dialogs() == [DOWNLOAD_DONE, UPDATE_FAILED], 30))
-        e2e.press(e2e.find_one(app, "OK", "push button"))
+        e2e.press(e2e.find_one(app, "确定", "push button"))
         self.assertEqual(updater.wait(timeout=30), 0)
         self.assertEqual(read_bytes(self.product.path(e2e.MAIN_PROGRAM)), self.old_program)
         self.assertEqual(read_bytes(self.product.path("vel.exe")), PUBLISHED_BUILD,

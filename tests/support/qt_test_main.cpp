@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
 #include <cstdlib>
 
 #if defined(VEL_QT_TEST_CORE_ONLY)
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
   // Listing the tests (at build time, without a display) needs no application.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   PrepareWebEngine();
+  // The web profile, caches and other user files of the tests go to a
+  // folder of their own, never to the user's.
+  QTemporaryDir userFolders;
+  ::setenv("XDG_DATA_HOME", (userFolders.path() + "/data").toLocal8Bit().constData(), 1);
+  ::setenv("XDG_CACHE_HOME", (userFolders.path() + "/cache").toLocal8Bit().constData(), 1);
   // Qt sees only the program name: no test argument may be taken as a Qt option.
   static char programName[] = "vel-tests";
   static char* qtArgv[] = {programName, nullptr};

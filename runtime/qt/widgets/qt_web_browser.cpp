@@ -9,6 +9,9 @@
 #include <functional>
 
 #include "runtime/core/path_mapping.h"
+#include "runtime/qt/widgets/crash_notice.h"
+#include "runtime/qt/widgets/web_fullscreen.h"
+#include "runtime/qt/widgets/web_page.h"
 
 namespace vel::qt {
 namespace {
@@ -30,10 +33,10 @@ const char kStatusScript[] = R"JS(
 })();
 )JS";
 
-class BrowserPage : public QWebEnginePage {
+class BrowserPage : public WebPage {
  public:
   BrowserPage(QObject* parent, std::function<void(const QString&)> onStatus)
-      : QWebEnginePage(parent), onStatus_(std::move(onStatus)) {
+      : WebPage(parent), onStatus_(std::move(onStatus)) {
     QWebEngineScript script;
     script.setName(QStringLiteral("vel-status"));
     script.setSourceCode(QString::fromUtf8(kStatusScript));
@@ -103,6 +106,8 @@ QWebEngineView* WebBrowserControl::View() {
   auto* page = new BrowserPage(view_, [this](const QString& text) { ReportStatus(text); });
   view_->setPage(page);
   Widget()->layout()->addWidget(view_);
+  AllowFullScreen(view_);
+  ShowNoticeWhenRendererDies(view_);
   QObject::connect(page, &QWebEnginePage::linkHovered, [this](const QString& url) {
     ReportStatus(url);
   });

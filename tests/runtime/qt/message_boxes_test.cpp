@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <string>
 
+#include "runtime/qt/chinese_locale.h"
 #include "runtime/qt/qt_runtime.h"
 #include "tests/runtime/qt/scoped_env.h"
 
@@ -31,6 +32,7 @@ struct ShownBox {
   std::string text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
+  std::vector<std::string> buttonTexts;  // as the box shows them, left to right
 };
 
 class BoxWatcher {
@@ -45,8 +47,12 @@ class BoxWatcher {
   void Look() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
+    std::vector<std::string> texts;
+    for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Cancel}) {
+      if (QAbstractButton* button = box->button(b)) texts.push_back(button->text().toStdString());
+    }
     shown_.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
-                      box->standardButtons()});
+                      box->standardButtons(), texts});
     box->button(press_)->click();
   }
 
@@ -100,6 +106,20 @@ TEST_F(MessageBoxesTest, OnceTheAnswersAreUsedUpBoxesWaitForTheUser) {
   EXPECT_EQ(box.icon, QMessageBox::Warning);
   EXPECT_EQ(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
   EXPECT_EQ(ReadAll(journal_), "information\tFTP\t一\nwarning\tFTP\t二\n");
+}
+
+// With Qt's Chinese translations loaded, as the runtime does at start, the
+// buttons speak Chinese while the title and text stay the program's own.
+TEST_F(MessageBoxesTest, TheButtonsAreChineseAndTheProgramsTextsStayAsGiven) {
+  LoadChineseTranslations();
+  QtRuntime rt("vel");
+  BoxWatcher watcher(QMessageBox::Ok);
+  EXPECT_EQ(rt.MessageBox("Lumora OK?", "Title", MessageIcon::None, MessageButtons::OkCancel),
+            MessageAnswer::Ok);
+  ASSERT_EQ(watcher.Shown().size(), 1u);
+  EXPECT_EQ(watcher.Shown()[0].buttonTexts, (std::vector<std::string>{"确定", "取消"}));
+  EXPECT_EQ(watcher.Shown()[0].title, "Title");
+  EXPECT_EQ(watcher.Shown()[0].text, "Lumora OK?");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// The page every browser shows: on the shared profile, with JavaScript
+// dialogs, certificate warnings and permission questions in Chinese.
+#pragma once
+
+#include <QWebEnginePage>
+#include <functional>
+#include <string>
+
+#include "runtime/runtime_services.h"
+
+namespace vel::qt {
+
+// How a page shows a message box: the runtime's own boxes, so that they keep
+// its dialog journal and scripted answers. Unset, a plain box is shown.
+using PageMessageBox = std::function<MessageAnswer(
+    QWidget* parent, const std::string& text, const std::string& title, MessageButtons buttons)>;
+void SetPageMessageBox(PageMessageBox box);
+
+class WebPage : public QWebEnginePage {
+ public:
+  explicit WebPage(QObject* parent);
+
+ protected:
+  void javaScriptAlert(const QUrl& origin, const QString& message) override;
+  bool javaScriptConfirm(const QUrl& origin, const QString& message) override;
+  bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
+                        QString* result) override;
+
+ private:
+  QWidget* DialogParent() const;
+};
+
+// The title of a page's dialog: it names the page's host.
+QString PageDialogTitle(const QUrl& origin);
+
+}  // namespace vel::qt
