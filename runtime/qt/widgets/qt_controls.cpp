@@ -144,6 +144,12 @@ void EditBoxControl::ShowText() {
   settingText_ = false;
 }
 
+void EditBoxControl::SelectAllText() {
+  auto* edit = static_cast<QLineEdit*>(Widget());
+  edit->setFocus(Qt::ShortcutFocusReason);
+  edit->selectAll();
+}
+
 GroupBoxControl::GroupBoxControl(const ControlDef& def, ControlRef ref, EventSink& sink,
                                  QWidget* parent)
     : WidgetControl<GroupBox>(def, ref, sink) {
@@ -273,7 +279,17 @@ StatusBarControl::StatusBarControl(const ControlDef& def, ControlRef ref, EventS
   part0_ = new QLabel(frame);
   part0_->setObjectName(Q(def.name + ".part0"));
   part0_->setContentsMargins(4, 0, 4, 0);
+  zoom_ = new QLabel(frame);
+  zoom_->setObjectName(Q(def.name + ".zoom"));
+  zoom_->setContentsMargins(4, 0, 4, 0);
+  zoom_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  zoom_->hide();
   Attach(frame);
+}
+
+void StatusBarControl::ShowZoom(int percent) {
+  zoom_->setText(QStringLiteral("缩放：%1%").arg(percent));
+  zoom_->setVisible(percent != 100);
 }
 
 std::string StatusBarControl::PartText(int part) const { return part == 0 ? partText_ : ""; }
@@ -288,6 +304,8 @@ void StatusBarControl::Dock(int clientWidth, int clientHeight) {
   const int height = Geometry().height;
   SetGeometry({0, clientHeight - height, clientWidth, height});
   part0_->setGeometry(0, 0, clientWidth, height);
+  constexpr int kZoomWidth = 100;
+  zoom_->setGeometry(std::max(0, clientWidth - kZoomWidth), 0, kZoomWidth, height);
 }
 
 HtmlViewControl::HtmlViewControl(const ControlDef& def, ControlRef ref, EventSink& sink,
