@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "runtime/core/path_mapping.h"
+#include "runtime/qt/widgets/see_through_group_box.h"
 #include "runtime/text/gbk_text.h"
 #include "runtime/zip/zip_extract.h"
 
@@ -153,7 +154,7 @@ void EditBoxControl::SelectAllText() {
 GroupBoxControl::GroupBoxControl(const ControlDef& def, ControlRef ref, EventSink& sink,
                                  QWidget* parent)
     : WidgetControl<GroupBox>(def, ref, sink) {
-  Attach(new QGroupBox(parent));
+  Attach(new SeeThroughGroupBox(parent));
   SetText(def.caption);
 }
 
