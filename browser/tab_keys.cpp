@@ -23,10 +23,10 @@ void AddTabKeys(Program& p, std::vector<ShortcutDef>& keys) {
   keys.push_back({'W', kModifierControl, [&p] { CloseCurrentTab(p); }});
   keys.push_back({kKeyF4, kModifierControl, [&p] { CloseCurrentTab(p); }});
   keys.push_back({kKeyTab, kModifierControl, [&p] { SelectNeighbourTab(p, 1); }});
-  keys.push_back(
-      {kKeyTab, kModifierControl | kModifierShift, [&p] { SelectNeighbourTab(p, -1); }});
+  keys.push_back({kKeyTab, kModifierControl | kModifierShift, [&p] { SelectNeighbourTab(p, -1); }});
   for (int number = 1; number <= 9; ++number) {
-    keys.push_back({'0' + number, kModifierControl, [&p, number] { SelectTabByNumber(p, number); }});
+    keys.push_back(
+        {'0' + number, kModifierControl, [&p, number] { SelectTabByNumber(p, number); }});
   }
 }
 

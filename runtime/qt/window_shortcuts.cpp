@@ -57,7 +57,8 @@ void AddShortcuts(QWidget& window, const std::vector<ShortcutDef>& shortcuts,
       auto* shortcut = new QShortcut(sequence, &window);
       shortcut->setContext(Qt::WindowShortcut);
       shortcut->setAutoRepeat(false);
-      QObject::connect(shortcut, &QShortcut::activated, [run, action = def.action] { run(action); });
+      QObject::connect(shortcut, &QShortcut::activated,
+                       [run, action = def.action] { run(action); });
     }
   }
 }

@@ -116,8 +116,12 @@ TEST_F(TabKeysTest, PageKeysDriveTheCurrentBrowserOnly) {
 
 TEST_F(TabKeysTest, KeysWithOtherModifiersAreNotBound) {
   for (const auto& [key, modifiers] : std::vector<std::pair<int, int>>{
-           {'T', 0}, {'T', kModifierControl | kModifierShift}, {'W', kModifierAlt},
-           {kKeyLeft, 0}, {'0', kModifierControl}, {kKeyTab, 0},
+           {'T', 0},
+           {'T', kModifierControl | kModifierShift},
+           {'W', kModifierAlt},
+           {kKeyLeft, 0},
+           {'0', kModifierControl},
+           {kKeyTab, 0},
            // Esc belongs to the page (the browser stops a loading page itself).
            {kKeyEscape, 0}}) {
     EXPECT_FALSE(Main().PressShortcut(key, modifiers)) << key << " " << modifiers;

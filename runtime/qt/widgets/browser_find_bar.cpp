@@ -94,8 +94,8 @@ void BrowserFindBar::Find(bool backward) {
     count_->clear();
     return;
   }
-  view_.page()->findText(text, backward ? QWebEnginePage::FindBackward
-                                        : QWebEnginePage::FindFlags());
+  view_.page()->findText(text,
+                         backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
 }
 
 void BrowserFindBar::ShowResult(const QWebEngineFindTextResult& result) {
@@ -103,7 +103,8 @@ void BrowserFindBar::ShowResult(const QWebEngineFindTextResult& result) {
   if (result.numberOfMatches() == 0) {
     count_->setText(QStringLiteral("无匹配"));
   } else {
-    count_->setText(QStringLiteral("%1/%2").arg(result.activeMatch()).arg(result.numberOfMatches()));
+    count_->setText(
+        QStringLiteral("%1/%2").arg(result.activeMatch()).arg(result.numberOfMatches()));
   }
 }
 

@@ -178,8 +178,8 @@ TEST_F(MainWindowKeysTest, ZoomKeysAndCtrlWheelZoomPerSiteShownInTheStatusBar) {
     Qt::Key key;
     int percent;
   };
-  for (const Case& c : {Case{Qt::Key_Equal, 110}, Case{Qt::Key_Equal, 125}, Case{Qt::Key_Minus, 110},
-                        Case{Qt::Key_0, 100}, Case{Qt::Key_Minus, 90}}) {
+  for (const Case& c : {Case{Qt::Key_Equal, 110}, Case{Qt::Key_Equal, 125},
+                        Case{Qt::Key_Minus, 110}, Case{Qt::Key_0, 100}, Case{Qt::Key_Minus, 90}}) {
     SCOPED_TRACE(c.percent);
     FocusPage(h);
     h.PressKey(c.key, Qt::ControlModifier);
