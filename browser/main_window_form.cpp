@@ -1,6 +1,7 @@
 #include "browser/main_window_form.h"
 
 #include "browser/main_window_startup.h"
+#include "browser/tab_keys.h"
 #include "browser/tabs.h"
 #include "browser/tool_panel.h"
 #include "friends/friend_directory.h"
@@ -149,6 +150,7 @@ FormDef MainWindowForm(Program& p) {
   form.menus = Menus(p);
   form.events.created = [&p] { OnMainWindowCreated(p); };
   form.events.resized = [&p] { LayOutMainWindow(p); };
+  form.shortcuts = MainWindowShortcuts(p);
   return form;
 }
 

@@ -1,5 +1,6 @@
 #include "browser/tabs.h"
 
+#include "browser/address_text.h"
 #include "browser/title_caption.h"
 #include "main_window/control_names.h"
 #include "tools/tool_windows.h"
@@ -33,7 +34,7 @@ std::string TrimSpaces(const std::string& text) {
 void GoToAddress(Program& p) {
   const std::string address = TrimSpaces(p.mainWindow->Any(kAddressBox).Text());
   if (address.empty()) return;
-  OpenInNewTab(p, address);
+  OpenInNewTab(p, AddressToOpen(address));
 }
 
 void OnAddressKey(Program& p, int key, int /*modifiers*/) {
@@ -68,10 +69,18 @@ void SwitchTab(Program& p) {
   // A selection with no browser behind it (the placeholder tabs at start-up)
   // changes nothing.
   if (index < 0 || index >= static_cast<int>(p.BrowserList.size())) return;
+  const bool sameTab = index == p.CurrentTab && p.BrowserList[index] == p.CurrentBrowser;
   p.CurrentTab = index;
   p.CurrentBrowser = p.BrowserList[index];
   HideAllBrowsers(p);
   if (Control* browser = p.mainWindow->Find(p.CurrentBrowser)) browser->SetVisible(true);
+  // Another tab shown: the address box shows its page's address, so that
+  // Enter opens that page and not the one of the tab left. The selection of
+  // a tab just opened leaves the address that opened it.
+  if (sameTab) return;
+  if (WebBrowser* browser = Browser(p, p.CurrentBrowser)) {
+    p.mainWindow->Any(kAddressBox).SetText(browser->Location());
+  }
 }
 
 void CloseTab(Program& p, int index) {

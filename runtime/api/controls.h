@@ -50,6 +50,9 @@ class Label : public Control {
 class EditBox : public Control {
  public:
   static constexpr ControlKind kKind = ControlKind::EditBox;
+  // Gives the box the keyboard focus with its whole text selected (an empty
+  // box: the caret).
+  virtual void SelectAllText() = 0;
 };
 
 class GroupBox : public Control {

@@ -52,6 +52,11 @@ inline constexpr int kKeyTab = 9;
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeySpace = 32;
+inline constexpr int kKeyLeft = 37;
+inline constexpr int kKeyRight = 39;
+inline constexpr int kKeyF4 = 115;
+inline constexpr int kKeyF5 = 116;
+inline constexpr int kKeyF6 = 117;
 
 // The modifiers of keyDown: the keys held down, one bit each.
 inline constexpr int kModifierControl = 1;
@@ -138,6 +143,15 @@ struct WindowEvents {
   std::function<void()> resized;  // the client area changed size
 };
 
+// A key, with exactly the modifiers held, pressed anywhere in the window
+// (whichever of its controls has the focus) runs the action; the key does not
+// reach the control.
+struct ShortcutDef {
+  int key = 0;        // kKey...
+  int modifiers = 0;  // kModifier...
+  std::function<void()> action;
+};
+
 struct FormDef {
   std::string name;  // MainWindow, UpdaterWindow, ...
   std::string caption;
@@ -145,6 +159,7 @@ struct FormDef {
   std::vector<ControlDef> controls;
   std::vector<MenuDef> menus;
   WindowEvents events;
+  std::vector<ShortcutDef> shortcuts;
 };
 
 }  // namespace vel

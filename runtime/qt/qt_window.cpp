@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "runtime/qt/widgets/qt_controls.h"
+#include "runtime/qt/window_shortcuts.h"
 #include "runtime/qt/widgets/qt_tcp_client.h"
 #include "runtime/qt/widgets/qt_tool_controls.h"
 #include "runtime/shared/control_clone.h"
@@ -53,6 +54,8 @@ QtWindow::QtWindow(const FormDef& form, int id, EventSink& sink, IdSource& ids)
   for (const ControlDef& def : form.controls) {
     if (def.kind != ControlKind::GroupBox) AddControl(CreateControl(def, {id_, ids_.NextControlId()}));
   }
+  AddShortcuts(*widget_, form.shortcuts,
+               [this](const std::function<void()>& action) { RaiseWindowEvent(action); });
   widget_->move(form.rect.left, form.rect.top);
   widget_->resize(form.rect.width, form.rect.height);
   ApplySize(widget_->size());
@@ -243,6 +246,12 @@ WebBrowserControl* QtWindow::OpenRequestedWindow(WebBrowserControl& requester) {
     if (auto* browser = dynamic_cast<WebBrowserControl*>(Find(*it))) return browser;
   }
   return nullptr;
+}
+
+void QtWindow::ShowZoom(int percent) {
+  for (const auto& control : controls_) {
+    if (auto* bar = dynamic_cast<StatusBarControl*>(control.get())) bar->ShowZoom(percent);
+  }
 }
 
 void QtWindow::RaiseCreated() { RaiseWindowEvent(form_.events.created); }

@@ -42,6 +42,7 @@ class QtWindow : public Window, public BrowserHost {
   void PopupMenu(const std::string& menuName) override;
 
   WebBrowserControl* OpenRequestedWindow(WebBrowserControl& requester) override;
+  void ShowZoom(int percent) override;
 
   QWidget* Widget() const;
   void Show();

@@ -78,15 +78,15 @@ TEST_F(TabsTest, EveryGoAddsACurrentTabAtTheEnd) {
 }
 
 TEST_F(TabsTest, ClickingATabShowsItsBrowserOnly) {
-  Go("b");
-  Go("c");
+  Go("b.test");
+  Go("c.test");
   Strip().SetCurrent(0);
   EXPECT_EQ(program.CurrentTab, 0);
   EXPECT_EQ(CurrentBrowser().Navigations().at(0), kSite);
   EXPECT_TRUE(TabsPaired(*this));
 
   Strip().SetCurrent(1);
-  EXPECT_EQ(CurrentBrowser().Navigations().at(0), "b");
+  EXPECT_EQ(CurrentBrowser().Navigations().at(0), "b.test");
   EXPECT_TRUE(TabsPaired(*this));
 }
 
@@ -96,17 +96,17 @@ TEST(TabsCloseTest, ClosingTheCurrentOfThreeSelectsTheLastRemaining) {
     std::vector<std::string> remaining;
   };
   const std::vector<Case> cases = {
-      {0, {"b", "c"}},
-      {1, {"a", "c"}},
-      {2, {"a", "b"}},
+      {0, {"b.test", "c.test"}},
+      {1, {"a.test", "c.test"}},
+      {2, {"a.test", "b.test"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.closed);
     MainWindowHarness w;
-    w.runtime.commandLineArguments = {"a"};
+    w.runtime.commandLineArguments = {"a.test"};
     w.Start();
-    w.Main().RaiseTitleChange(w.program.CurrentBrowser, "a");
-    for (const char* page : {"b", "c"}) {
+    w.Main().RaiseTitleChange(w.program.CurrentBrowser, "a.test");
+    for (const char* page : {"b.test", "c.test"}) {
       w.Go(page);
       w.Main().RaiseTitleChange(w.program.CurrentBrowser, page);
     }
@@ -127,8 +127,8 @@ TEST(TabsCloseTest, ClosingTheCurrentOfThreeSelectsTheLastRemaining) {
 }
 
 TEST_F(TabsTest, ACloseRequestForATabThatIsNotCurrentChangesNothing) {
-  Go("b");
-  Go("c");
+  Go("b.test");
+  Go("c.test");
   Strip().SetCurrent(1);
   const Tabs tabs = Strip().Tabs();
   const std::vector<ControlRef> browsers = program.BrowserList;
@@ -169,7 +169,7 @@ TEST_F(TabsTest, AnEmptyTitleInTabZeroDoesNotFreeIt) {
   Main().RaiseTitleChange(first, "");
   ASSERT_EQ(Strip().Caption(0), "");
 
-  Go("b");
+  Go("b.test");
 
   EXPECT_EQ(Strip().Tabs(), (Tabs{{"", ""}, {"load..", ""}}));
   EXPECT_EQ(program.BrowserList.at(0), first);
@@ -177,7 +177,7 @@ TEST_F(TabsTest, AnEmptyTitleInTabZeroDoesNotFreeIt) {
 }
 
 TEST_F(TabsTest, ASelectedTabWithoutABrowserChangesNothing) {
-  Go("b");
+  Go("b.test");
   Strip().Append("");  // a tab that no go made
   const std::vector<ControlRef> browsers = program.BrowserList;
   const ControlRef current = program.CurrentBrowser;
@@ -201,14 +201,15 @@ class TabsWithoutPageTest : public MainWindowTest {
 };
 
 TEST_F(TabsWithoutPageTest, ThreeGosGiveThreeTabsTheFirstInThePlaceholder) {
-  Go("a");
-  Go("b");
-  Go("c");
+  Go("a.test");
+  Go("b.test");
+  Go("c.test");
   EXPECT_EQ(Strip().Tabs(), (Tabs{{"load..", ""}, {"load..", ""}, {"load..", ""}}));
   EXPECT_EQ(program.CurrentTab, 2);
   EXPECT_TRUE(TabsPaired(*this));
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(BrowserOfTab(k).Navigations(), std::vector<std::string>{std::string(1, 'a' + k)});
+    EXPECT_EQ(BrowserOfTab(k).Navigations(),
+              std::vector<std::string>{std::string(1, 'a' + k) + ".test"});
   }
 }
 

@@ -19,7 +19,22 @@ class FakeControl : public shared::StoredControl<Interface> {
 // Kinds with no operations of their own.
 using FakeButton = FakeControl<Button>;
 using FakeLabel = FakeControl<Label>;
-using FakeEditBox = FakeControl<EditBox>;
 using FakeGroupBox = FakeControl<GroupBox>;
+
+// An edit box remembers whether it holds the focus with all its text
+// selected; a new text ends the selection.
+class FakeEditBox : public FakeControl<EditBox> {
+ public:
+  using FakeControl::FakeControl;
+  void SelectAllText() override { allSelected_ = true; }
+  void SetText(const std::string& text) override {
+    FakeControl::SetText(text);
+    allSelected_ = false;
+  }
+  bool AllSelected() const { return allSelected_; }
+
+ private:
+  bool allSelected_ = false;
+};
 
 }  // namespace vel

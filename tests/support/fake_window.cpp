@@ -78,6 +78,15 @@ void FakeWindow::KeyDown(const std::string& editBoxName, int key, int modifiers)
   events_.Raise(entry.control->Ref(), entry.def.events.keyDown, key, modifiers);
 }
 
+bool FakeWindow::PressShortcut(int key, int modifiers) {
+  for (const ShortcutDef& shortcut : form_.shortcuts) {
+    if (shortcut.key != key || shortcut.modifiers != modifiers) continue;
+    events_.Raise(WindowRef(), shortcut.action);
+    return true;
+  }
+  return false;
+}
+
 void FakeWindow::MoveSlider(const std::string& sliderName, int position) {
   Entry& entry = RequireKind(RequireReachable(sliderName), ControlKind::Slider);
   auto& slider = static_cast<Slider&>(*entry.control);

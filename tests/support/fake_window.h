@@ -82,6 +82,9 @@ class FakeWindow : public Window {
   // Button click or mouse press on a label.
   void Click(const std::string& name);
   void KeyDown(const std::string& editBoxName, int key, int modifiers = 0);
+  // A key of the window's shortcuts pressed with exactly these modifiers;
+  // false when the form bound no shortcut to it.
+  bool PressShortcut(int key, int modifiers = 0);
   void ClickToolButton(const std::string& toolbarName, int index);
   // Raises the tab strip's change event without changing anything; a click on
   // a tab is FakeTabStrip::SetCurrent, which raises it by itself.

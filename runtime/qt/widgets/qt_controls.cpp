@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "runtime/core/path_mapping.h"
+#include "runtime/qt/widgets/see_through_group_box.h"
 #include "runtime/text/gbk_text.h"
 #include "runtime/zip/zip_extract.h"
 
@@ -144,10 +145,16 @@ void EditBoxControl::ShowText() {
   settingText_ = false;
 }
 
+void EditBoxControl::SelectAllText() {
+  auto* edit = static_cast<QLineEdit*>(Widget());
+  edit->setFocus(Qt::ShortcutFocusReason);
+  edit->selectAll();
+}
+
 GroupBoxControl::GroupBoxControl(const ControlDef& def, ControlRef ref, EventSink& sink,
                                  QWidget* parent)
     : WidgetControl<GroupBox>(def, ref, sink) {
-  Attach(new QGroupBox(parent));
+  Attach(new SeeThroughGroupBox(parent));
   SetText(def.caption);
 }
 
@@ -273,7 +280,17 @@ StatusBarControl::StatusBarControl(const ControlDef& def, ControlRef ref, EventS
   part0_ = new QLabel(frame);
   part0_->setObjectName(Q(def.name + ".part0"));
   part0_->setContentsMargins(4, 0, 4, 0);
+  zoom_ = new QLabel(frame);
+  zoom_->setObjectName(Q(def.name + ".zoom"));
+  zoom_->setContentsMargins(4, 0, 4, 0);
+  zoom_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  zoom_->hide();
   Attach(frame);
+}
+
+void StatusBarControl::ShowZoom(int percent) {
+  zoom_->setText(QStringLiteral("缩放：%1%").arg(percent));
+  zoom_->setVisible(percent != 100);
 }
 
 std::string StatusBarControl::PartText(int part) const { return part == 0 ? partText_ : ""; }
@@ -288,6 +305,8 @@ void StatusBarControl::Dock(int clientWidth, int clientHeight) {
   const int height = Geometry().height;
   SetGeometry({0, clientHeight - height, clientWidth, height});
   part0_->setGeometry(0, 0, clientWidth, height);
+  constexpr int kZoomWidth = 100;
+  zoom_->setGeometry(std::max(0, clientWidth - kZoomWidth), 0, kZoomWidth, height);
 }
 
 HtmlViewControl::HtmlViewControl(const ControlDef& def, ControlRef ref, EventSink& sink,

@@ -32,6 +32,7 @@ class LabelControl : public WidgetControl<Label> {
 class EditBoxControl : public WidgetControl<EditBox> {
  public:
   EditBoxControl(const ControlDef& def, ControlRef ref, EventSink& sink, QWidget* parent);
+  void SelectAllText() override;
 
  protected:
   void ShowText() override;
@@ -84,9 +85,12 @@ class StatusBarControl : public WidgetControl<StatusBar> {
   std::string PartText(int part) const override;
   void SetPartText(int part, const std::string& text) override;
   void Dock(int clientWidth, int clientHeight);
+  // The shown page's zoom, at the right end while it is not 100%.
+  void ShowZoom(int percent);
 
  private:
   QLabel* part0_ = nullptr;
+  QLabel* zoom_ = nullptr;
   std::string partText_;
 };
 

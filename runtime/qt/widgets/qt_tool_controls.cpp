@@ -88,6 +88,11 @@ MultiLineEditControl::MultiLineEditControl(const ControlDef& def, ControlRef ref
   SetText(def.caption);
 }
 
+void MultiLineEditControl::SelectAllText() {
+  edit_->setFocus(Qt::ShortcutFocusReason);
+  edit_->selectAll();
+}
+
 void MultiLineEditControl::ShowText() {
   const QSignalBlocker quiet(edit_);
   edit_->setPlainText(ToEditorLines(text_));

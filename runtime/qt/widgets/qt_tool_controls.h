@@ -35,6 +35,7 @@ class RadioButtonControl : public WidgetControl<RadioButton> {
 class MultiLineEditControl : public WidgetControl<EditBox> {
  public:
   MultiLineEditControl(const ControlDef& def, ControlRef ref, EventSink& sink, QWidget* parent);
+  void SelectAllText() override;
 
  protected:
   void ShowText() override;

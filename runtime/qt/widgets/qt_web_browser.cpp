@@ -1,5 +1,6 @@
 #include "runtime/qt/widgets/qt_web_browser.h"
 
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -12,6 +13,9 @@
 #include "runtime/qt/widgets/crash_notice.h"
 #include "runtime/qt/widgets/web_fullscreen.h"
 #include "runtime/qt/widgets/web_page.h"
+#include "runtime/qt/widgets/browser_find_bar.h"
+#include "runtime/qt/widgets/browser_stop_key.h"
+#include "runtime/qt/widgets/browser_zoom.h"
 
 namespace vel::qt {
 namespace {
@@ -108,6 +112,7 @@ QWebEngineView* WebBrowserControl::View() {
   Widget()->layout()->addWidget(view_);
   AllowFullScreen(view_);
   ShowNoticeWhenRendererDies(view_);
+  AddOwnKeys();
   QObject::connect(page, &QWebEnginePage::linkHovered, [this](const QString& url) {
     ReportStatus(url);
   });
@@ -120,6 +125,18 @@ QWebEngineView* WebBrowserControl::View() {
     }
   });
   return view_;
+}
+
+// Keys that act on the shown browser alone: zoom, find, Esc while loading,
+// and Ctrl+F5, which reloads bypassing the cache.
+void WebBrowserControl::AddOwnKeys() {
+  new BrowserStopKey(*view_);
+  zoom_ = new BrowserZoom(*view_, *Widget(), [this](int percent) { host_.ShowZoom(percent); });
+  findBar_ = new BrowserFindBar(*view_, *Widget(), QString::fromStdString(Name()));
+  auto* hardReload = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_F5), Widget());
+  hardReload->setContext(Qt::WindowShortcut);
+  QObject::connect(hardReload, &QShortcut::activated, view_,
+                   [this] { view_->triggerPageAction(QWebEnginePage::ReloadAndBypassCache); });
 }
 
 void WebBrowserControl::ReportStatus(const QString& text) {

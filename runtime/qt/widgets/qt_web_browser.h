@@ -7,6 +7,11 @@
 #include "runtime/qt/widgets/qt_control_base.h"
 
 namespace vel::qt {
+class BrowserZoom;
+class BrowserFindBar;
+}  // namespace vel::qt
+
+namespace vel::qt {
 
 class WebBrowserControl;
 
@@ -17,6 +22,8 @@ class BrowserHost {
   // Raises the requester's new-window event and gives the browser that the
   // program opened for it, or nullptr when it opened none.
   virtual WebBrowserControl* OpenRequestedWindow(WebBrowserControl& requester) = 0;
+  // The shown browser's zoom level changed, or another browser was shown.
+  virtual void ShowZoom(int percent) = 0;
 };
 
 class WebBrowserControl : public WidgetControl<WebBrowser> {
@@ -31,12 +38,19 @@ class WebBrowserControl : public WidgetControl<WebBrowser> {
   std::string Location() const override;
 
   QWebEngineView* View();
+  // Zoom and find are the browser's own (browser_zoom.h, browser_find_bar.h);
+  // both exist once the view does.
+  BrowserZoom* Zoom() const { return zoom_; }
+  BrowserFindBar* FindBar() const { return findBar_; }
 
  private:
   void ReportStatus(const QString& text);
+  void AddOwnKeys();
 
   BrowserHost& host_;
   QWebEngineView* view_ = nullptr;
+  BrowserZoom* zoom_ = nullptr;
+  BrowserFindBar* findBar_ = nullptr;
 };
 
 // What an address typed by a user or handed by the program means as a URL:

@@ -27,11 +27,12 @@
 #include "runtime/qt/qt_runtime.h"
 #include "runtime/qt/widgets/qt_web_browser.h"
 #include "runtime/qt/widgets/web_profile.h"
-#include "tests/runtime/qt/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/runtime/qt/scoped_env.h"
 #include "tests/runtime/qt/web_test_fixture.h"
 
 namespace vel::qt::testing {
+using vel::testing::WaitUntil;
 namespace {
 
 std::string ReadAll(const QString& path) {

@@ -124,6 +124,17 @@ void MainWindowHarness::MiddleClickTab(int index) {
   QTest::mouseClick(Bar(), Qt::MiddleButton, {}, Bar()->tabRect(index).center());
 }
 
+QWidget* MainWindowHarness::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QWidget* window = TopLevel();
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  WaitUntil([&] { return QApplication::activeWindow() == window; });
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || target->window() != window) target = window;
+  QTest::keyClick(target, key, modifiers);
+  return target;
+}
+
 void MainWindowHarness::ClickToolbarButton(int index) {
   auto* toolbar = TopLevel()->findChild<QToolBar*>(QStringLiteral("工具条_操作"));
   QTest::mouseClick(toolbar->widgetForAction(toolbar->actions().at(index)), Qt::LeftButton);
@@ -168,6 +179,15 @@ bool MainWindowHarness::ClickElement(ControlRef browser, const std::string& id) 
   if (!center || surface == nullptr) return false;
   MovePointer(surface, *center);
   QTest::mouseClick(surface, Qt::LeftButton, {}, *center);
+  return true;
+}
+
+bool MainWindowHarness::MiddleClickElement(ControlRef browser, const std::string& id) {
+  const std::optional<QPoint> center = ElementCenter(browser, id);
+  QWidget* surface = View(browser)->focusProxy();
+  if (!center || surface == nullptr) return false;
+  MovePointer(surface, *center);
+  QTest::mouseClick(surface, Qt::MiddleButton, {}, *center);
   return true;
 }
 

@@ -56,12 +56,16 @@ class MainWindowHarness {
   void ClickTab(int index);
   void ClickCloseButton(int index);
   void MiddleClickTab(int index);
+  // A key pressed where the keyboard focus is, the window made active first
+  // as a user's click would; gives the widget that received it.
+  QWidget* PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void ClickToolbarButton(int index);
   // A left click in the middle of a control of the form, by its name.
   void ClickControl(const std::string& name);
   // Moves the mouse onto, or clicks, the middle of the element with this id.
   bool HoverElement(ControlRef browser, const std::string& id);
   bool ClickElement(ControlRef browser, const std::string& id);
+  bool MiddleClickElement(ControlRef browser, const std::string& id);
 
   // Runs a script in a browser's page and gives its result.
   QVariant RunScript(ControlRef browser, const std::string& script);
