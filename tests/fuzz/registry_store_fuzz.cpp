@@ -19,16 +19,17 @@
 
 namespace {
 
-std::string ScratchFolder() {
-  static const std::string folder = [] {
+// A folder of its own for the process's runs, removed at its end.
+struct ScratchFolder {
+  ScratchFolder() {
     char pattern[] = "/tmp/vel-fuzz-registry-XXXXXX";
     const char* made = mkdtemp(pattern);
     FUZZ_PROMISE(made != nullptr);
-    std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
-    return std::string(made);
-  }();
-  return folder;
-}
+    path = made;
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path); }
+  std::string path;
+};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -94,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& name = fields[1];
   const std::string& value = fields[2];
   const std::string& text = fields[3];
-  const std::string path = ScratchFolder() + "/registry.reg";
+  static const ScratchFolder scratch;
+  const std::string path = scratch.path + "/registry.reg";
   setenv("VEL_REGISTRY", path.c_str(), 1);
   WriteFile(path, text);
 

@@ -23,16 +23,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& Scratch() {
-  static const fs::path folder = [] {
+// A folder of its own for the process's runs, removed at its end.
+struct ScratchFolder {
+  ScratchFolder() {
     char pattern[] = "/tmp/vel-fuzz-zip-XXXXXX";
     const char* made = mkdtemp(pattern);
     FUZZ_PROMISE(made != nullptr);
-    std::atexit([] { fs::remove_all(Scratch()); });
-    return fs::path(made);
-  }();
-  return folder;
-}
+    path = made;
+  }
+  ~ScratchFolder() { fs::remove_all(path); }
+  fs::path path;
+};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -66,7 +67,8 @@ vel::zip::Plan PlanOf(const fs::path& archivePath, const fs::path& target) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path scratch = Scratch();
+  static const ScratchFolder folder;
+  const fs::path& scratch = folder.path;
   for (const auto& entry : fs::directory_iterator(scratch)) fs::remove_all(entry.path());
   const fs::path archive = scratch / "input.zip";
   const fs::path target = scratch / "drive" / "target";
