@@ -57,7 +57,8 @@ TEST_F(FriendDirectoryTest, ListHasTheFourColumnsAndStartsEmpty) {
 }
 
 TEST_F(FriendDirectoryTest, RefreshStoresTheServedBytesAndShowsRecordsInOrder) {
-  const std::string body("SQLite format 3\0\x01\xff binary", 27);
+  const char bytes[] = "SQLite format 3\0\x01\xff binary";
+  const std::string body(bytes, sizeof bytes - 1);
   Serve(body, {Player("10001", "12", "3", "常来偷菜"), Player("20002", "40", "25", ""),
                Player("30003", "7", "1", "互加")});
   Refresh();

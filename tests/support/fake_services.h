@@ -20,7 +20,10 @@ class FakeDownloader : public Downloader {
  public:
   bool Start(const DownloadRequest& request) override;
   std::int64_t ReceivedBytes() const override { return receivedBytes; }
-  void Cancel() override { cancelled = true; }
+  void Cancel() override {
+    cancelled = true;
+    if (onCancel) onCancel();
+  }
   // Calls the callback of the last request as the service would.
   int Raise(DownloadEvent event, std::int64_t value);
 
@@ -29,6 +32,7 @@ class FakeDownloader : public Downloader {
   bool startResult = true;
   bool cancelled = false;
   std::function<void(const DownloadRequest&)> onStart;  // runs as a download starts
+  std::function<void()> onCancel;  // runs on Cancel, for tests that outlive the downloader
 };
 
 // Rows of named text fields; a row without a field gives "" for it.

@@ -99,10 +99,12 @@ TEST_F(UpdaterTest, OtherEventsAreAnsweredWithZeroAndChangeNothing) {
 // Closing the window ends the message loop and runs the exit routines.
 TEST_F(UpdaterTest, TheEndOfTheUpdaterStopsARunningDownload) {
   Open();
+  bool cancelled = false;  // the exit routines delete the downloader
+  Downloader().onCancel = [&cancelled] { cancelled = true; };
   Window().Close();
   ASSERT_FALSE(runtime.exitRoutines.empty());
   for (const auto& routine : runtime.exitRoutines) routine();
-  EXPECT_TRUE(Downloader().cancelled);
+  EXPECT_TRUE(cancelled);
   EXPECT_EQ(updater.download.Downloader, nullptr);
   EXPECT_FALSE(runtime.files.Exists(kNewBuildPath));
   EXPECT_EQ(FileAt(kMainProgramPath), kOldProgram);

@@ -1,6 +1,5 @@
 // Unpacking onto drive D: bad archives are refused whole with nothing
 // written, good ones land with GBK names decoded and run bits kept.
-#include "runtime/text/gbk_text.h"
 #include "runtime/zip/zip_extract.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,9 @@
 #include "tests/runtime/downloads/zip_writer.h"
 #include "tests/support/iconv_gbk.h"
 #include "tests/support/temp_folder.h"
+#ifndef VEL_ZIP_NAMES_BY_ICONV
+#include "runtime/text/gbk_text.h"
+#endif
 
 namespace vel::downloadtest {
 using vel::testing::FolderTree;
@@ -22,6 +24,12 @@ using vel::testing::WriteTestFile;
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifdef VEL_ZIP_NAMES_BY_ICONV
+constexpr zip::NameDecoder kNames = &IconvFromGbk;
+#else
+constexpr zip::NameDecoder kNames = &text::GbkToUtf8;
+#endif
 
 constexpr std::uint32_t kFile = 0100000, kDir = 0040000, kLink = 0120000, kFifo = 0010000;
 
@@ -54,7 +62,7 @@ struct Unpacking {
     fs::create_directories(drive);
     WriteTestFile(archive, zipBytes);
   }
-  zip::ExtractResult Run() { return zip::ExtractArchive(archive.string(), drive.string(), &text::GbkToUtf8); }
+  zip::ExtractResult Run() { return zip::ExtractArchive(archive.string(), drive.string(), kNames); }
 };
 
 TEST(ZipExtract, BadArchivesAreRefusedWholeWithNothingWritten) {
