@@ -29,7 +29,7 @@
 #include "runtime/records/record_table_sqlcipher.h"
 #include "runtime/core/registry_store.h"
 #include "runtime/shared/ini_over_files.h"
-#include "runtime/shared/special_folder.h"
+#include "runtime/shared/scratch_folder.h"
 
 namespace vel::qt {
 namespace {

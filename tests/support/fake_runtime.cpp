@@ -6,7 +6,7 @@
 
 #include "runtime/shared/ini_over_files.h"
 #include "runtime/shared/message_name.h"
-#include "runtime/shared/special_folder.h"
+#include "runtime/shared/scratch_folder.h"
 #include "tests/support/iconv_gbk.h"
 
 namespace vel {

@@ -10,7 +10,7 @@
 #include "runtime/shared/control_clone.h"
 #include "runtime/shared/event_source.h"
 #include "runtime/shared/record_rows.h"
-#include "runtime/shared/special_folder.h"
+#include "runtime/shared/scratch_folder.h"
 #include "runtime/shared/stored_control.h"
 #include "tests/support/fake_control_factory.h"
 

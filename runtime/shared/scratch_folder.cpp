@@ -1,4 +1,4 @@
-#include "runtime/shared/special_folder.h"
+#include "runtime/shared/scratch_folder.h"
 
 namespace vel::shared {
 
