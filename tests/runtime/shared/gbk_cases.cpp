@@ -34,6 +34,9 @@ std::vector<Case> Cases() {
       {"EmojiIsNotGbk", "a😀b中", "a?b\xD6\xD0", kTo},
       {"ThaiIsNotGbk", "ไทย中", "???\xD6\xD0", kTo},
       {"InvalidUtf8", "x\xFFy", "x?y", kTo},
+      // Invisible characters that GBK lacks (direction marks, zero-width
+      // joiners) too, rather than vanishing from the text.
+      {"InvisiblesAreNotGbk", "a\u202Cb\u200D中\uFE0F", "a?b?\xD6\xD0?", kTo},
   };
 }
 
