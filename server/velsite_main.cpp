@@ -3,7 +3,8 @@
 // Prints "velsite: listening on http://ADDRESS:PORT" on stdout once it
 // answers requests, followed by "velsite: registrations on ADDRESS:PORT" when
 // the registration server listens too; logs each request on stderr, and ends
-// on SIGTERM or SIGINT. "velsite review ..." is the maker's command for the
+// on SIGTERM or SIGINT. At start it raises its open-file limit to the hard
+// limit and says on stderr how many connections it can hold. "velsite review ..." is the maker's command for the
 // review queue (server/review_command.h).
 #include <atomic>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "server/file_site.h"
 #include "server/http_site.h"
+#include "server/open_file_limit.h"
 #include "server/registration_desk.h"
 #include "server/registration_server.h"
 #include "server/review_command.h"
@@ -29,12 +31,23 @@
 namespace {
 
 constexpr int kUsageError = 2;
+// Descriptors kept for what is not a connection: the standard streams, the
+// listening sockets, the queue's database, the files being served.
+constexpr long kReservedFiles = 32;
 
 std::string UrlHost(const std::string& address) {
   return address.find(':') == std::string::npos ? address : "[" + address + "]";
 }
 
+void SayHowManyConnections() {
+  const long limit = velsite::RaiseOpenFileLimit();
+  if (limit < 0) return;
+  std::fprintf(stderr, "velsite: holds up to %ld connections at once (open-file limit %ld)\n",
+               limit > kReservedFiles ? limit - kReservedFiles : 0, limit);
+}
+
 int Serve(const velsite::SiteOptions& options) {
+  SayHowManyConnections();
   const velsite::FileSite files(options.root);
   if (!files.Valid()) {
     std::fprintf(stderr, "velsite: %s is not a directory\n", options.root.c_str());
