@@ -80,17 +80,40 @@ class RegistrationServer::Loop {
     });
   }
 
-  // Stores on the storage thread, answers back on the loop.
+  // Runs on the loop: the application joins the next transaction.
   void Store(const Player& player, std::function<void(ApplyOutcome)> onOutcome) {
-    asio::post(storage_, [this, player, onOutcome = std::move(onOutcome)]() mutable {
-      const ApplyOutcome outcome = apply_(player);
-      asio::post(io_, [outcome, onOutcome = std::move(onOutcome)] { onOutcome(outcome); });
-    });
+    waiting_.push_back({player, std::move(onOutcome)});
+    if (!storing_) StoreWaiting();
   }
+
+  // Writes every waiting application in one transaction on the storage
+  // thread; back on the loop, answers them and starts on those that came meanwhile.
+  void StoreWaiting() {
+    storing_ = true;
+    asio::post(storage_, [this, batch = std::move(waiting_)]() mutable {
+      std::vector<Player> players;
+      for (const Waiting& w : batch) players.push_back(w.player);
+      std::vector<ApplyOutcome> outcomes = apply_(players);
+      outcomes.resize(batch.size(), ApplyOutcome::StorageFailed);
+      asio::post(io_, [this, batch = std::move(batch), outcomes = std::move(outcomes)] {
+        for (std::size_t i = 0; i < batch.size(); ++i) batch[i].onOutcome(outcomes[i]);
+        storing_ = false;
+        if (!waiting_.empty()) StoreWaiting();
+      });
+    });
+    waiting_.clear();
+  }
+
+  struct Waiting {
+    Player player;
+    std::function<void(ApplyOutcome)> onOutcome;
+  };
 
   ApplyFunction apply_;
   RegistrationTiming timing_;
   ApplyOffLoop applyOffLoop_;
+  std::vector<Waiting> waiting_;  // loop only
+  bool storing_ = false;          // loop only: a transaction is being written
   // Destroyed in reverse: the storage thread's pending work holds sockets of the loop.
   asio::io_context io_{1};
   asio::ip::tcp::acceptor acceptor_{io_};

@@ -8,13 +8,16 @@
 //   err|忙       the queue could not be written
 // A client that says nothing is dropped without an answer after the time-out.
 // All connections are served by one event loop, so an idle client costs a
-// socket and a few hundred bytes and holds no other up; applications are
-// stored one after the other on a thread of their own.
+// socket and a few hundred bytes and holds no other up. Applications are
+// stored on a thread of their own: those that come while one transaction is
+// written are stored together in the next, and each is answered once its
+// transaction is committed.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/player.h"
 #include "server/registration_conversation.h"
@@ -24,7 +27,8 @@ namespace velsite {
 
 class RegistrationServer {
  public:
-  using ApplyFunction = std::function<ApplyOutcome(const Player&)>;
+  // Stores applications in one transaction; an outcome for each, in order.
+  using ApplyFunction = std::function<std::vector<ApplyOutcome>(const std::vector<Player>&)>;
 
   RegistrationServer(ApplyFunction apply, RegistrationTiming timing);
   ~RegistrationServer();

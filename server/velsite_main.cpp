@@ -70,7 +70,9 @@ int Serve(const velsite::SiteOptions& options) {
     return velsite::FileReply{200, "application/octet-stream", std::move(*bytes)};
   });
   velsite::RegistrationServer registration(
-      [&desk](const velsite::Player& player) { return desk.Queue().Apply(player); },
+      [&desk](const std::vector<velsite::Player>& players) {
+        return desk.Queue().ApplyAll(players);
+      },
       {options.registrationTimeoutMs});
   const int registrationPort =
       registration.Bind(options.bindAddress, options.registrationPort);
