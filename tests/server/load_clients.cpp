@@ -48,6 +48,7 @@ struct Client {
   const std::string* request = nullptr;
   std::size_t sent = 0;
   bool writing = true;
+  bool endSending = true;
   bool done = false;
   ClientOutcome outcome;
 };
@@ -71,7 +72,7 @@ void SendMore(Client& client) {
     }
     client.sent += static_cast<std::size_t>(n);
   }
-  ::shutdown(client.fd, SHUT_WR);
+  if (client.endSending) ::shutdown(client.fd, SHUT_WR);
   client.writing = false;
 }
 
@@ -105,11 +106,12 @@ void Step(Client& client, short revents) {
 }  // namespace
 
 std::vector<ClientOutcome> RunClientsAtOnce(int port, const std::vector<std::string>& requests,
-                                            std::chrono::milliseconds bound) {
+                                            std::chrono::milliseconds bound, AfterSending after) {
   const auto deadline = Clock::now() + bound;
   std::vector<Client> clients(requests.size());
   for (std::size_t i = 0; i < requests.size(); ++i) {
     clients[i].request = &requests[i];
+    clients[i].endSending = after == AfterSending::EndSending;
     clients[i].fd = StartConnect(port);
     clients[i].done = clients[i].fd < 0;
   }

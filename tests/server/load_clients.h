@@ -1,6 +1,6 @@
 // Many loopback clients at once, driven from one thread without blocking:
 // each opens its own connection to the port, sends its bytes, ends its
-// sending side and takes everything the server sends until it closes.
+// sending side if asked and takes everything the server sends until it closes.
 // Bounded in time: a client still waiting when the bound passes is ended.
 #pragma once
 
@@ -16,9 +16,12 @@ struct ClientOutcome {
   std::string received;
 };
 
+enum class AfterSending { EndSending, KeepOpen };
+
 // One outcome per request, in the same order.
 std::vector<ClientOutcome> RunClientsAtOnce(int port, const std::vector<std::string>& requests,
-                                            std::chrono::milliseconds bound);
+                                            std::chrono::milliseconds bound,
+                                            AfterSending after = AfterSending::EndSending);
 
 // Connections that say nothing, held open until destroyed.
 class IdleConnections {

@@ -192,4 +192,40 @@ TEST_F(RegistrationLoadTest, GoodClientsAreAnsweredWhileTwoThousandIdleConnectio
   EXPECT_EQ(RunClientsAtOnce(port_, {Request("880099", "after")}, kBound)[0].received, kAccepted);
 }
 
+// A server file of 64 KiB holding every byte value, fetched by a thousand
+// clients at once: every download completes, byte for byte.
+TEST(DownloadLoadTest, AThousandDownloadsAtOnceCompleteByteForByte) {
+  constexpr int kClients = 1000;
+  ASSERT_TRUE(velsite_test::RaiseOwnFileLimit(kClients + 200));
+  vel::testing::TempFolder folder;
+  const fs::path root = fs::path(folder.Path()) / "root";
+  fs::create_directories(root / "wg");
+  std::string serverFile;
+  for (int i = 0; i < 64 * 1024; ++i) serverFile.push_back(static_cast<char>((i * 7 + i / 256) & 0xFF));
+  std::ofstream(root / "wg" / "wg.txt", std::ios::binary) << serverFile;
+  SiteProcess site({"--root", root.string(), "--http-port", "0", "--data",
+                    (fs::path(folder.Path()) / "data").string()});
+  ASSERT_NE(site.Port(), 0) << site.ErrorOutput();
+
+  const std::vector<std::string> requests(
+      kClients, "GET /wg/wg.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  const std::vector<ClientOutcome> outcomes = RunClientsAtOnce(site.Port(), requests, kBound, velsite_test::AfterSending::KeepOpen);
+
+  const std::string head = "HTTP/1.1 200 OK\r\n";
+  const std::string length = "Content-Length: " + std::to_string(serverFile.size()) + "\r\n";
+  int complete = 0, notConnected = 0, cutShort = 0;
+  for (const ClientOutcome& o : outcomes) {
+    notConnected += o.connected ? 0 : 1;
+    cutShort += o.connected && !o.closedByServer ? 1 : 0;
+    const std::size_t bodyStart = o.received.find("\r\n\r\n");
+    const bool exact = o.closedByServer && o.received.starts_with(head) &&
+                       bodyStart != std::string::npos &&
+                       o.received.find(length) < bodyStart &&
+                       o.received.compare(bodyStart + 4, std::string::npos, serverFile) == 0;
+    complete += exact ? 1 : 0;
+  }
+  EXPECT_EQ(complete, kClients) << notConnected << " could not connect, " << cutShort
+                                << " were cut short or still waiting at the bound";
+}
+
 }  // namespace
