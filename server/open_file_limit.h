@@ -8,4 +8,9 @@ namespace velsite {
 // in force (unchanged when it cannot be raised).
 long RaiseOpenFileLimit();
 
+// How many connections the site holds at once under the limit now in force:
+// the rest stays free for the listening sockets, the queue's database and the
+// files being served.
+long ConnectionCapacity();
+
 }  // namespace velsite

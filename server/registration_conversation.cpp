@@ -29,8 +29,13 @@ const std::string& AnswerFor(ApplyOutcome outcome, const std::string& qq) {
 
 RegistrationConversation::RegistrationConversation(asio::ip::tcp::socket socket,
                                                    const RegistrationTiming& timing,
-                                                   const ApplyOffLoop& apply)
-    : socket_(std::move(socket)), timer_(socket_.get_executor()), timing_(timing), apply_(apply) {}
+                                                   const ApplyOffLoop& apply,
+                                                   std::function<void()> onEnd)
+    : socket_(std::move(socket)),
+      timer_(socket_.get_executor()),
+      timing_(timing),
+      apply_(apply),
+      onEnd_(std::move(onEnd)) {}
 
 void RegistrationConversation::Begin() {
   deadline_ = Clock::now() + std::chrono::milliseconds(timing_.timeoutMs);
@@ -125,10 +130,12 @@ void RegistrationConversation::Reply(const std::string& answer) {
 }
 
 void RegistrationConversation::Drop() {
+  if (phase_ == Phase::Closed) return;
   phase_ = Phase::Closed;
   asio::error_code ignored;
   timer_.cancel();
   socket_.close(ignored);
+  if (onEnd_) onEnd_();
 }
 
 }  // namespace velsite

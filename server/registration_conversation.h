@@ -32,8 +32,10 @@ using ApplyOffLoop =
 class RegistrationConversation
     : public std::enable_shared_from_this<RegistrationConversation> {
  public:
+  // onEnd runs on the loop once the connection is closed (not when the loop
+  // is stopped with the conversation under way).
   RegistrationConversation(asio::ip::tcp::socket socket, const RegistrationTiming& timing,
-                           const ApplyOffLoop& apply);
+                           const ApplyOffLoop& apply, std::function<void()> onEnd);
   RegistrationConversation(const RegistrationConversation&) = delete;
   RegistrationConversation& operator=(const RegistrationConversation&) = delete;
 
@@ -56,6 +58,7 @@ class RegistrationConversation
   asio::steady_timer timer_;
   const RegistrationTiming& timing_;
   const ApplyOffLoop& apply_;
+  std::function<void()> onEnd_;
   Clock::time_point deadline_;
   std::string request_;
   std::array<char, 1024> buffer_{};

@@ -2,9 +2,11 @@
 
 #include <asio.hpp>
 
+#include <string>
 #include <thread>
 #include <utility>
 
+#include "server/open_file_limit.h"
 #include "server/registration_log.h"
 
 namespace velsite {
@@ -45,6 +47,7 @@ class RegistrationServer::Loop {
 
   void Start() {
     if (!acceptor_.is_open() || thread_.joinable()) return;
+    capacity_ = static_cast<std::size_t>(ConnectionCapacity());
     Accept();
     thread_ = std::thread([this] { io_.run(); });
   }
@@ -60,15 +63,32 @@ class RegistrationServer::Loop {
   }
 
  private:
+  // Takes the next connection, unless as many as can be held are open: the
+  // next clients then wait in the listen backlog until one ends.
   void Accept() {
+    if (open_ >= capacity_) {
+      LogRegistration("holding as many connections as it can; the next wait:",
+                      std::to_string(open_));
+      full_ = true;
+      return;
+    }
     acceptor_.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket client) {
       if (error == asio::error::operation_aborted) return;
       if (error) return PauseAccepting(error);
       acceptFailing_ = false;
-      std::make_shared<RegistrationConversation>(std::move(client), timing_, applyOffLoop_)
+      ++open_;
+      std::make_shared<RegistrationConversation>(std::move(client), timing_, applyOffLoop_,
+                                                 [this] { Ended(); })
           ->Begin();
       Accept();
     });
+  }
+
+  void Ended() {
+    --open_;
+    if (!full_) return;
+    full_ = false;
+    Accept();
   }
 
   void PauseAccepting(const asio::error_code& error) {
@@ -121,6 +141,9 @@ class RegistrationServer::Loop {
   asio::thread_pool storage_{1};
   std::thread thread_;
   bool acceptFailing_ = false;
+  std::size_t capacity_ = 0;
+  std::size_t open_ = 0;  // conversations under way
+  bool full_ = false;     // not accepting until one ends
 };
 
 RegistrationServer::RegistrationServer(ApplyFunction apply, RegistrationTiming timing)

@@ -31,9 +31,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-// Descriptors kept for what is not a connection: the standard streams, the
-// listening sockets, the queue's database, the files being served.
-constexpr long kReservedFiles = 32;
 
 std::string UrlHost(const std::string& address) {
   return address.find(':') == std::string::npos ? address : "[" + address + "]";
@@ -43,7 +40,7 @@ void SayHowManyConnections() {
   const long limit = velsite::RaiseOpenFileLimit();
   if (limit < 0) return;
   std::fprintf(stderr, "velsite: holds up to %ld connections at once (open-file limit %ld)\n",
-               limit > kReservedFiles ? limit - kReservedFiles : 0, limit);
+               velsite::ConnectionCapacity(), limit);
 }
 
 int Serve(const velsite::SiteOptions& options) {

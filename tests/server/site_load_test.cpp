@@ -70,8 +70,8 @@ std::multimap<std::string, std::string> WaitingApplications(const fs::path& data
 
 class RegistrationLoadTest : public testing::Test {
  protected:
-  void StartSite(int timeoutMs) {
-    site_ = std::make_unique<SiteProcess>(std::vector<std::string>{
+  void StartSite(int timeoutMs, const std::vector<std::string>& launcher = {}) {
+    site_ = std::make_unique<SiteProcess>(launcher, std::vector<std::string>{
         "--root", VELSITE_SOURCE_SITE, "--http-port", "0", "--registration-port", "0",
         "--registration-timeout-ms", std::to_string(timeoutMs), "--data", data_.string()});
     port_ = PortAfter(site_->StandardOutput(), "registrations on 127.0.0.1:");
@@ -190,6 +190,36 @@ TEST_F(RegistrationLoadTest, GoodClientsAreAnsweredWhileTwoThousandIdleConnectio
   EXPECT_EQ(idle.WaitUntilAllEnded(std::chrono::milliseconds(kTimeoutMs) + kBound, answered), kIdle);
   EXPECT_EQ(answered, 0) << "a silent client is dropped without an answer";
   EXPECT_EQ(RunClientsAtOnce(port_, {Request("880099", "after")}, kBound)[0].received, kAccepted);
+}
+
+// Holding as many silent clients as its open-file limit allows, the server
+// neither ends nor drops what waits: the clients it cannot take yet stay in
+// the listen queue and are served (with descriptors left to store their
+// applications) as connections end at the time-outs.
+TEST_F(RegistrationLoadTest, ClientsBeyondTheOpenFileLimitWaitTheirTurn) {
+  constexpr int kLimit = 64, kIdle = 100;
+  StartSite(1500, {"prlimit", "--nofile=" + std::to_string(kLimit) + ":" + std::to_string(kLimit),
+                   "--"});
+  const std::string started = site_->ErrorOutput();
+  EXPECT_NE(started.find("velsite: holds up to 32 connections at once (open-file limit " +
+                         std::to_string(kLimit) + ")"),
+            std::string::npos)
+      << started;
+  IdleConnections idle(port_, kIdle, kBound);
+  ASSERT_EQ(idle.Opened(), kIdle);
+
+  // Queued behind more silent clients than the server can hold.
+  EXPECT_EQ(RunClientsAtOnce(port_, {Request("890001", "patient")}, kBound)[0].received,
+            kAccepted);
+  int answered = 0;
+  EXPECT_EQ(idle.WaitUntilAllEnded(kBound, answered), kIdle);
+  EXPECT_EQ(answered, 0);
+  const std::string log = site_->ErrorOutput();
+  EXPECT_NE(log.find("velsite: registration holding as many connections as it can; the next "
+                     "wait: 32\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(RunClientsAtOnce(port_, {Request("890002", "after")}, kBound)[0].received, kAccepted);
 }
 
 // A server file of 64 KiB holding every byte value, fetched by a thousand
