@@ -9,17 +9,22 @@ namespace velsite {
 namespace {
 
 // GBK answers.
-const std::string kAccepted = "ok|\xB3\xC9\xB9\xA6";                      // ok|成功
-const std::string kExists = "err|\xD2\xD1\xB4\xE6\xD4\xDA";              // err|已存在
-const std::string kMalformed = "err|\xB8\xF1\xCA\xBD\xB4\xED\xCE\xF3";   // err|格式错误
-const std::string kTooLong = "err|\xCC\xAB\xB3\xA4";                     // err|太长
-const std::string kBusy = "err|\xC3\xA6";                                // err|忙
+const std::string kAccepted = "ok|\xB3\xC9\xB9\xA6";                    // ok|成功
+const std::string kExists = "err|\xD2\xD1\xB4\xE6\xD4\xDA";             // err|已存在
+const std::string kMalformed = "err|\xB8\xF1\xCA\xBD\xB4\xED\xCE\xF3";  // err|格式错误
+const std::string kTooLong = "err|\xCC\xAB\xB3\xA4";                    // err|太长
+const std::string kBusy = "err|\xC3\xA6";                               // err|忙
 
 const std::string& AnswerFor(ApplyOutcome outcome, const std::string& qq) {
   switch (outcome) {
-    case ApplyOutcome::Added: LogRegistration("waiting for review:", qq); return kAccepted;
-    case ApplyOutcome::AlreadyExists: LogRegistration("already listed or waiting:", qq); return kExists;
-    case ApplyOutcome::StorageFailed: break;
+    case ApplyOutcome::Added:
+      LogRegistration("waiting for review:", qq);
+      return kAccepted;
+    case ApplyOutcome::AlreadyExists:
+      LogRegistration("already listed or waiting:", qq);
+      return kExists;
+    case ApplyOutcome::StorageFailed:
+      break;
   }
   LogRegistration("cannot store:", qq);
   return kBusy;
@@ -44,11 +49,11 @@ void RegistrationConversation::Begin() {
 }
 
 void RegistrationConversation::ReadMore() {
-  socket_.async_read_some(asio::buffer(buffer_),
-                          [self = shared_from_this()](const asio::error_code& error,
-                                                      std::size_t count) {
-                            self->Received(error, count);
-                          });
+  socket_.async_read_some(
+      asio::buffer(buffer_),
+      [self = shared_from_this()](const asio::error_code& error, std::size_t count) {
+        self->Received(error, count);
+      });
 }
 
 // The conversation's deadline, or sooner the end of the quiet moment once
@@ -59,9 +64,8 @@ void RegistrationConversation::ArmTimer() {
     expiry = std::min(expiry, Clock::now() + std::chrono::milliseconds(timing_.quietMs));
   }
   timer_.expires_at(expiry);
-  timer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
-    self->TimeUp(error);
-  });
+  timer_.async_wait(
+      [self = shared_from_this()](const asio::error_code& error) { self->TimeUp(error); });
 }
 
 void RegistrationConversation::Received(const asio::error_code& error, std::size_t count) {
@@ -117,14 +121,14 @@ void RegistrationConversation::Reply(const std::string& answer) {
   phase_ = Phase::Writing;
   answer_ = answer;
   timer_.expires_after(std::chrono::milliseconds(timing_.timeoutMs));
-  timer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
-    self->TimeUp(error);
-  });
+  timer_.async_wait(
+      [self = shared_from_this()](const asio::error_code& error) { self->TimeUp(error); });
   asio::async_write(socket_, asio::buffer(answer_),
                     [self = shared_from_this()](const asio::error_code& error, std::size_t) {
                       if (self->phase_ != Phase::Writing) return;
                       asio::error_code ignored;
-                      if (!error) self->socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+                      if (!error)
+                        self->socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
                       self->Drop();
                     });
 }

@@ -6,9 +6,8 @@
 // that a slow disk holds no other client up.
 #pragma once
 
-#include <asio.hpp>
-
 #include <array>
+#include <asio.hpp>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +28,7 @@ struct RegistrationTiming {
 using ApplyOffLoop =
     std::function<void(const Player&, std::function<void(ApplyOutcome)> onOutcome)>;
 
-class RegistrationConversation
-    : public std::enable_shared_from_this<RegistrationConversation> {
+class RegistrationConversation : public std::enable_shared_from_this<RegistrationConversation> {
  public:
   // onEnd runs on the loop once the connection is closed (not when the loop
   // is stopped with the conversation under way).

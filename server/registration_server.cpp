@@ -1,7 +1,6 @@
 #include "server/registration_server.h"
 
 #include <asio.hpp>
-
 #include <string>
 #include <thread>
 #include <utility>
@@ -77,9 +76,9 @@ class RegistrationServer::Loop {
       if (error) return PauseAccepting(error);
       acceptFailing_ = false;
       ++open_;
-      std::make_shared<RegistrationConversation>(std::move(client), timing_, applyOffLoop_,
-                                                 [this] { Ended(); })
-          ->Begin();
+      std::make_shared<RegistrationConversation>(std::move(client), timing_, applyOffLoop_, [this] {
+        Ended();
+      })->Begin();
       Accept();
     });
   }
@@ -129,13 +128,14 @@ class RegistrationServer::Loop {
     std::function<void(ApplyOutcome)> onOutcome;
   };
 
+  // First, so destroyed last: whatever else holds a conversation holds a
+  // socket of this loop, and must go before it.
+  asio::io_context io_{1};
   ApplyFunction apply_;
   RegistrationTiming timing_;
   ApplyOffLoop applyOffLoop_;
   std::vector<Waiting> waiting_;  // loop only
   bool storing_ = false;          // loop only: a transaction is being written
-  // Destroyed in reverse: the storage thread's pending work holds sockets of the loop.
-  asio::io_context io_{1};
   asio::ip::tcp::acceptor acceptor_{io_};
   asio::steady_timer pause_{io_};
   asio::thread_pool storage_{1};

@@ -4,8 +4,9 @@
 // answers requests, followed by "velsite: registrations on ADDRESS:PORT" when
 // the registration server listens too; logs each request on stderr, and ends
 // on SIGTERM or SIGINT. At start it raises its open-file limit to the hard
-// limit and says on stderr how many connections it can hold. "velsite review ..." is the maker's command for the
-// review queue (server/review_command.h).
+// limit and says on stderr how many connections it can hold ("velsite: holds
+// up to N connections at once (open-file limit L)"). "velsite review ..." is
+// the maker's command for the review queue (server/review_command.h).
 #include <atomic>
 #include <cstdio>
 #include <string>

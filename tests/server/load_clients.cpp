@@ -106,7 +106,8 @@ void Step(Client& client, short revents) {
 }  // namespace
 
 std::vector<ClientOutcome> RunClientsAtOnce(int port, const std::vector<std::string>& requests,
-                                            std::chrono::milliseconds bound, AfterSending after) {
+                                            std::chrono::milliseconds bound, AfterSending after,
+                                            const std::function<void(int)>& onEnded) {
   const auto deadline = Clock::now() + bound;
   std::vector<Client> clients(requests.size());
   for (std::size_t i = 0; i < requests.size(); ++i) {
@@ -117,19 +118,23 @@ std::vector<ClientOutcome> RunClientsAtOnce(int port, const std::vector<std::str
   }
   std::vector<pollfd> watched;
   std::vector<Client*> watchedClients;
+  int ended = 0;
   for (;;) {
     watched.clear();
     watchedClients.clear();
     for (Client& client : clients) {
       if (client.done) continue;
-      watched.push_back({client.fd, static_cast<short>(POLLIN | (client.writing ? POLLOUT : 0)), 0});
+      watched.push_back(
+          {client.fd, static_cast<short>(POLLIN | (client.writing ? POLLOUT : 0)), 0});
       watchedClients.push_back(&client);
     }
     if (watched.empty()) break;
     const int ready = ::poll(watched.data(), watched.size(), MillisecondsLeft(deadline));
     if (ready <= 0) break;
     for (std::size_t i = 0; i < watched.size(); ++i) {
-      if (watched[i].revents != 0) Step(*watchedClients[i], watched[i].revents);
+      if (watched[i].revents == 0) continue;
+      Step(*watchedClients[i], watched[i].revents);
+      if (watchedClients[i]->done && onEnded) onEnded(++ended);
     }
   }
   std::vector<ClientOutcome> outcomes;
@@ -187,7 +192,8 @@ int IdleConnections::WaitUntilAllEnded(std::chrono::milliseconds bound, int& ans
       watched.push_back({fds_[i], POLLIN, 0});
       which.push_back(i);
     }
-    if (watched.empty() || ::poll(watched.data(), watched.size(), MillisecondsLeft(deadline)) <= 0) {
+    if (watched.empty() ||
+        ::poll(watched.data(), watched.size(), MillisecondsLeft(deadline)) <= 0) {
       break;
     }
     for (std::size_t k = 0; k < watched.size(); ++k) {
@@ -204,8 +210,10 @@ int IdleConnections::WaitUntilAllEnded(std::chrono::milliseconds bound, int& ans
 bool RaiseOwnFileLimit(long needed) {
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
-  if (limit.rlim_cur >= static_cast<rlim_t>(needed)) return true;
-  if (limit.rlim_max < static_cast<rlim_t>(needed)) return false;
+  const auto wanted = static_cast<rlim_t>(needed);
+  if (limit.rlim_cur >= wanted) return true;
+  // Above the hard limit only a privileged process (root in CI) may go.
+  if (limit.rlim_max < wanted) limit.rlim_max = wanted;
   limit.rlim_cur = limit.rlim_max;
   return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@ struct ClientOutcome {
 
 enum class AfterSending { EndSending, KeepOpen };
 
-// One outcome per request, in the same order.
+// One outcome per request, in the same order. onEnded, when given, runs as
+// each client ends, with how many have ended so far.
 std::vector<ClientOutcome> RunClientsAtOnce(int port, const std::vector<std::string>& requests,
                                             std::chrono::milliseconds bound,
-                                            AfterSending after = AfterSending::EndSending);
+                                            AfterSending after = AfterSending::EndSending,
+                                            const std::function<void(int)>& onEnded = {});
 
 // Connections that say nothing, held open until destroyed.
 class IdleConnections {
@@ -44,8 +47,9 @@ class IdleConnections {
   std::vector<bool> ended_;
 };
 
-// Raises this process's soft limit of open files to at least `needed`
-// (within the hard limit); false when that cannot be had.
+// Raises this process's limit of open files to at least `needed` (the hard
+// limit too when privileged); false when that cannot be had. Processes the
+// test starts afterwards inherit it.
 bool RaiseOwnFileLimit(long needed);
 
 }  // namespace velsite_test

@@ -2,6 +2,8 @@
 // duplicates and bad requests among them, a good client served while two
 // thousand idle connections are held, a thousand downloads at once.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -71,9 +73,10 @@ std::multimap<std::string, std::string> WaitingApplications(const fs::path& data
 class RegistrationLoadTest : public testing::Test {
  protected:
   void StartSite(int timeoutMs, const std::vector<std::string>& launcher = {}) {
-    site_ = std::make_unique<SiteProcess>(launcher, std::vector<std::string>{
-        "--root", VELSITE_SOURCE_SITE, "--http-port", "0", "--registration-port", "0",
-        "--registration-timeout-ms", std::to_string(timeoutMs), "--data", data_.string()});
+    site_ = std::make_unique<SiteProcess>(
+        launcher, std::vector<std::string>{"--root", VELSITE_SOURCE_SITE, "--http-port", "0",
+                                           "--registration-port", "0", "--registration-timeout-ms",
+                                           std::to_string(timeoutMs), "--data", data_.string()});
     port_ = PortAfter(site_->StandardOutput(), "registrations on 127.0.0.1:");
     ASSERT_NE(port_, 0) << site_->StandardOutput() << site_->ErrorOutput();
   }
@@ -101,7 +104,8 @@ TEST_F(RegistrationLoadTest, AThousandClientsAtOnceAreEachStoredOnce) {
     const std::string qq = std::to_string(700000 + i), condition = "first" + std::to_string(i);
     clients.push_back({qq, condition, Request(qq, condition), {}});
     if (i % 5 == 0) {
-      clients.push_back({qq, "again" + std::to_string(i), Request(qq, "again" + std::to_string(i)), {}});
+      clients.push_back(
+          {qq, "again" + std::to_string(i), Request(qq, "again" + std::to_string(i)), {}});
     }
   }
   const struct {
@@ -154,6 +158,38 @@ TEST_F(RegistrationLoadTest, AThousandClientsAtOnceAreEachStoredOnce) {
   }
 }
 
+// Asked to end (SIGTERM) while a thousand clients apply, the server ends
+// cleanly, and every client told "ok" is stored: no answer runs ahead of
+// its transaction, and nothing is stored that was not asked for.
+TEST_F(RegistrationLoadTest, EndingUnderLoadKeepsEveryAcceptedApplication) {
+  ASSERT_TRUE(velsite_test::RaiseOwnFileLimit(1500));
+  StartSite(10000);
+  std::vector<std::string> requests;
+  for (int i = 0; i < 1000; ++i) requests.push_back(Request(std::to_string(710000 + i), "x"));
+  int status = -1;
+  const std::vector<ClientOutcome> outcomes =
+      RunClientsAtOnce(port_, requests, kBound, velsite_test::AfterSending::EndSending,
+                       [&](int ended) {
+                         if (ended == 200) status = site_->Stop(SIGTERM);
+                       });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  const std::multimap<std::string, std::string> stored = WaitingApplications(data_);
+  std::set<std::string> asked;
+  int accepted = 0;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const std::string qq = std::to_string(710000 + i);
+    asked.insert(qq);
+    const std::string& answer = outcomes[i].received;
+    EXPECT_TRUE(answer.empty() || answer == kAccepted) << qq << ": " << answer;
+    if (answer != kAccepted) continue;
+    ++accepted;
+    EXPECT_EQ(stored.count(qq), 1u) << qq << " was told ok";
+  }
+  EXPECT_GE(accepted, 1);
+  for (const auto& entry : stored) EXPECT_EQ(asked.count(entry.first), 1u) << entry.first;
+}
+
 // Two thousand connections that never say anything (a slow-client attack)
 // hold nobody up: good clients are answered while every idle one is still
 // held, and the idle ones are dropped without an answer at the time-out.
@@ -174,8 +210,8 @@ TEST_F(RegistrationLoadTest, GoodClientsAreAnsweredWhileTwoThousandIdleConnectio
     const Clock::time_point asked = Clock::now();
     const std::vector<ClientOutcome> good =
         RunClientsAtOnce(port_, {Request(std::to_string(880000 + n), "good")}, kBound);
-    const auto answeredAfter = std::chrono::duration_cast<std::chrono::milliseconds>(
-        Clock::now() - asked);
+    const auto answeredAfter =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
     EXPECT_EQ(good[0].received, kAccepted);
     std::printf("good client %d answered after %lld ms with %d idle connections held\n", n,
                 static_cast<long long>(answeredAfter.count()), kIdle);
@@ -187,7 +223,8 @@ TEST_F(RegistrationLoadTest, GoodClientsAreAnsweredWhileTwoThousandIdleConnectio
   }
 
   int answered = 0;
-  EXPECT_EQ(idle.WaitUntilAllEnded(std::chrono::milliseconds(kTimeoutMs) + kBound, answered), kIdle);
+  EXPECT_EQ(idle.WaitUntilAllEnded(std::chrono::milliseconds(kTimeoutMs) + kBound, answered),
+            kIdle);
   EXPECT_EQ(answered, 0) << "a silent client is dropped without an answer";
   EXPECT_EQ(RunClientsAtOnce(port_, {Request("880099", "after")}, kBound)[0].received, kAccepted);
 }
@@ -198,8 +235,8 @@ TEST_F(RegistrationLoadTest, GoodClientsAreAnsweredWhileTwoThousandIdleConnectio
 // applications) as connections end at the time-outs.
 TEST_F(RegistrationLoadTest, ClientsBeyondTheOpenFileLimitWaitTheirTurn) {
   constexpr int kLimit = 64, kIdle = 100;
-  StartSite(1500, {"prlimit", "--nofile=" + std::to_string(kLimit) + ":" + std::to_string(kLimit),
-                   "--"});
+  StartSite(1500,
+            {"prlimit", "--nofile=" + std::to_string(kLimit) + ":" + std::to_string(kLimit), "--"});
   const std::string started = site_->ErrorOutput();
   EXPECT_NE(started.find("velsite: holds up to 32 connections at once (open-file limit " +
                          std::to_string(kLimit) + ")"),
@@ -209,8 +246,7 @@ TEST_F(RegistrationLoadTest, ClientsBeyondTheOpenFileLimitWaitTheirTurn) {
   ASSERT_EQ(idle.Opened(), kIdle);
 
   // Queued behind more silent clients than the server can hold.
-  EXPECT_EQ(RunClientsAtOnce(port_, {Request("890001", "patient")}, kBound)[0].received,
-            kAccepted);
+  EXPECT_EQ(RunClientsAtOnce(port_, {Request("890001", "patient")}, kBound)[0].received, kAccepted);
   int answered = 0;
   EXPECT_EQ(idle.WaitUntilAllEnded(kBound, answered), kIdle);
   EXPECT_EQ(answered, 0);
@@ -231,7 +267,8 @@ TEST(DownloadLoadTest, AThousandDownloadsAtOnceCompleteByteForByte) {
   const fs::path root = fs::path(folder.Path()) / "root";
   fs::create_directories(root / "wg");
   std::string serverFile;
-  for (int i = 0; i < 64 * 1024; ++i) serverFile.push_back(static_cast<char>((i * 7 + i / 256) & 0xFF));
+  for (int i = 0; i < 64 * 1024; ++i)
+    serverFile.push_back(static_cast<char>((i * 7 + i / 256) & 0xFF));
   std::ofstream(root / "wg" / "wg.txt", std::ios::binary) << serverFile;
   SiteProcess site({"--root", root.string(), "--http-port", "0", "--data",
                     (fs::path(folder.Path()) / "data").string()});
@@ -239,7 +276,8 @@ TEST(DownloadLoadTest, AThousandDownloadsAtOnceCompleteByteForByte) {
 
   const std::vector<std::string> requests(
       kClients, "GET /wg/wg.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-  const std::vector<ClientOutcome> outcomes = RunClientsAtOnce(site.Port(), requests, kBound, velsite_test::AfterSending::KeepOpen);
+  const std::vector<ClientOutcome> outcomes =
+      RunClientsAtOnce(site.Port(), requests, kBound, velsite_test::AfterSending::KeepOpen);
 
   const std::string head = "HTTP/1.1 200 OK\r\n";
   const std::string length = "Content-Length: " + std::to_string(serverFile.size()) + "\r\n";
@@ -249,8 +287,7 @@ TEST(DownloadLoadTest, AThousandDownloadsAtOnceCompleteByteForByte) {
     cutShort += o.connected && !o.closedByServer ? 1 : 0;
     const std::size_t bodyStart = o.received.find("\r\n\r\n");
     const bool exact = o.closedByServer && o.received.starts_with(head) &&
-                       bodyStart != std::string::npos &&
-                       o.received.find(length) < bodyStart &&
+                       bodyStart != std::string::npos && o.received.find(length) < bodyStart &&
                        o.received.compare(bodyStart + 4, std::string::npos, serverFile) == 0;
     complete += exact ? 1 : 0;
   }
