@@ -167,11 +167,10 @@ TEST_F(RegistrationLoadTest, EndingUnderLoadKeepsEveryAcceptedApplication) {
   std::vector<std::string> requests;
   for (int i = 0; i < 1000; ++i) requests.push_back(Request(std::to_string(710000 + i), "x"));
   int status = -1;
-  const std::vector<ClientOutcome> outcomes =
-      RunClientsAtOnce(port_, requests, kBound, velsite_test::AfterSending::EndSending,
-                       [&](int ended) {
-                         if (ended == 200) status = site_->Stop(SIGTERM);
-                       });
+  const std::vector<ClientOutcome> outcomes = RunClientsAtOnce(
+      port_, requests, kBound, velsite_test::AfterSending::EndSending, [&](int ended) {
+        if (ended == 200) status = site_->Stop(SIGTERM);
+      });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
   const std::multimap<std::string, std::string> stored = WaitingApplications(data_);
