@@ -4,7 +4,9 @@ clients applying at once (applications per second, each answered "ok" once
 its transaction is committed), and how many idle connections (clients that
 connect and say nothing) it holds while a good client is still answered
 within one second. Absolute figures: no other program speaks the
-registration protocol to compare with. Prints the median of the runs.
+registration protocol to compare with. Prints the median of the runs. For
+comparison, the HTTP site's answer to a good client while 64 idle HTTP
+connections are open (its workers wait up to a second on each).
 
 Run it from the repository: bench/run site-load  (or python3
 bench/site-load.py with BENCH_BIN naming another build's bin folder)."""
@@ -28,6 +30,7 @@ APPLICATIONS = int(os.environ.get("BENCH_APPLICATIONS", "3000"))
 CLIENTS = int(os.environ.get("BENCH_CLIENTS", "100"))
 IDLE_STEPS = [1000, 2000, 4000, 8000, 16000, 32000, 64000]  # then the ceiling itself
 ANSWER_WITHIN = 1.0
+HTTP_IDLE = 64
 TIMEOUT_MS = 60000  # idle connections stay held while a step is measured
 
 REGISTER = "注册|".encode("gbk")
@@ -48,7 +51,8 @@ class RegistrationSite:
                  "--registration-port", "0", "--registration-timeout-ms", str(TIMEOUT_MS),
                  "--data", data],
                 stdout=subprocess.PIPE, stderr=log, text=True)
-        self.process.stdout.readline()
+        first = self.process.stdout.readline()
+        self.http = int(re.search(r"http://[0-9.]+:(\d+)", first).group(1))
         second = self.process.stdout.readline()
         self.port = int(re.search(r"registrations on [0-9.]+:(\d+)", second).group(1))
 
@@ -151,6 +155,31 @@ def idle_connections_held(run):
     return held, times, site.holds()
 
 
+def http_answer_time(port, idle_count):
+    """Seconds until a good client has the server file with idle_count idle
+    HTTP connections open."""
+    idle = open_idle(port, idle_count)
+    try:
+        began = time.monotonic()
+        with socket.create_connection(("127.0.0.1", port), timeout=120) as client:
+            client.sendall(b"GET /wg/wg.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                           b"Connection: close\r\n\r\n")
+            while client.recv(65536):
+                pass
+        return time.monotonic() - began
+    finally:
+        for connection in idle:
+            connection.close()
+
+
+def http_idle_figures():
+    site = RegistrationSite("http-idle")
+    try:
+        return http_answer_time(site.http, 0), http_answer_time(site.http, HTTP_IDLE)
+    finally:
+        site.stop()
+
+
 def main():
     throughputs, helds = [], []
     for run in range(RUNS):
@@ -166,6 +195,9 @@ def main():
           % (CLIENTS, statistics.median(throughputs), RUNS, common.fmt(throughputs)))
     print("idle connections held while a good client is answered within 1 s: %d (median of %d)"
           % (statistics.median(helds), RUNS))
+    alone, beside_idle = http_idle_figures()
+    print("HTTP site, a good client's download: %.0f ms alone, %.0f ms beside %d idle connections"
+          % (alone * 1000, beside_idle * 1000, HTTP_IDLE))
 
 
 if __name__ == "__main__":
