@@ -1,6 +1,7 @@
 #include "server/http_site.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <utility>
@@ -35,6 +36,12 @@ HttpSite::HttpSite(const FileSite& files)
     response.set_content(reply.body, reply.contentType);
   });
   server_->set_logger(LogRequest);
+  // The library listens with a backlog of a handful: the listening socket is
+  // noted here so that Bind can give it the system's full backlog.
+  server_->set_socket_options([this](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listener_ = socket;
+  });
   // Stopping waits for open connections to go idle: keep that wait short.
   server_->set_keep_alive_timeout(kIdleSeconds);
   server_->set_read_timeout(kIdleSeconds);
@@ -56,8 +63,13 @@ FileReply HttpSite::Reply(const std::string& requestPath) const {
 }
 
 int HttpSite::Bind(const std::string& address, int port) {
-  if (port == 0) return server_->bind_to_any_port(address);
-  return server_->bind_to_port(address, port) ? port : -1;
+  const int bound = port == 0 ? server_->bind_to_any_port(address)
+                              : (server_->bind_to_port(address, port) ? port : -1);
+  // Listening again on a listening socket only changes its backlog: many
+  // clients connecting at once wait there for the workers instead of being
+  // turned away and trying again seconds later.
+  if (bound > 0 && listener_ >= 0) ::listen(listener_, SOMAXCONN);
+  return bound;
 }
 
 void HttpSite::Start(std::function<void()> onFailure) {

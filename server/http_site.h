@@ -44,6 +44,7 @@ class HttpSite {
   std::map<std::string, std::function<std::optional<FileReply>()>> produced_;
   std::thread thread_;
   std::atomic<bool> finished_ = false;
+  int listener_ = -1;  // the library's listening socket, once bound
 };
 
 }  // namespace velsite

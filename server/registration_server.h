@@ -6,30 +6,29 @@
 //   err|格式错误 the request is malformed (or never completed)
 //   err|太长     more than 4 KiB came
 //   err|忙       the queue could not be written
-// A client that says nothing is dropped without an answer after the time-out;
-// every connection is served on its own, so a slow one holds no other up.
+// A client that says nothing is dropped without an answer after the time-out.
+// All connections are served by one event loop, so an idle client costs a
+// socket and a few hundred bytes and holds no other up. Applications are
+// stored on a thread of their own: those that come while one transaction is
+// written are stored together in the next, and each is answered once its
+// transaction is committed.
 #pragma once
 
-#include <atomic>
 #include <functional>
-#include <list>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "server/player.h"
+#include "server/registration_conversation.h"
 #include "server/review_queue.h"
 
 namespace velsite {
 
-struct RegistrationTiming {
-  int timeoutMs = 10000;  // the whole conversation, from the connect
-  int quietMs = 150;      // after the last field began: how long more of it may take to come
-};
-
 class RegistrationServer {
  public:
-  using ApplyFunction = std::function<ApplyOutcome(const Player&)>;
+  // Stores applications in one transaction; an outcome for each, in order.
+  using ApplyFunction = std::function<std::vector<ApplyOutcome>(const std::vector<Player>&)>;
 
   RegistrationServer(ApplyFunction apply, RegistrationTiming timing);
   ~RegistrationServer();
@@ -39,28 +38,15 @@ class RegistrationServer {
   // Binds the listening socket; port 0 takes any free port. Gives the bound
   // port, or -1 when the address or port cannot be had.
   int Bind(const std::string& address, int port);
-  // Accepts connections on a thread of its own until Stop.
+  // Serves connections on a thread of its own until Stop.
   void Start();
+  // Ends every conversation without an answer, after the application being
+  // stored (if any) is stored.
   void Stop();
 
  private:
-  void AcceptLoop();
-  void Serve(int client);
-  std::string Converse(int client);
-  std::string Answer(const std::string& request);
-  void ReapFinished();
-
-  ApplyFunction apply_;
-  RegistrationTiming timing_;
-  int listener_ = -1;
-  int stopPipe_[2] = {-1, -1};
-  std::thread acceptor_;
-  struct Conversation {
-    std::thread thread;
-    std::atomic<bool> done = false;
-  };
-  std::mutex conversationsLock_;
-  std::list<Conversation> conversations_;
+  class Loop;
+  std::unique_ptr<Loop> loop_;
 };
 
 }  // namespace velsite

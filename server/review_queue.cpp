@@ -46,24 +46,37 @@ class ReviewQueue::Connection : public SqliteDb {
 ReviewQueue::ReviewQueue(std::filesystem::path file, std::vector<Player> samples)
     : file_(std::move(file)), samples_(std::move(samples)) {}
 
-ApplyOutcome ReviewQueue::Apply(const Player& player) {
+ApplyOutcome ReviewQueue::Apply(const Player& player) { return ApplyAll({player}).front(); }
+
+std::vector<ApplyOutcome> ReviewQueue::ApplyAll(const std::vector<Player>& players) {
+  std::vector<ApplyOutcome> outcomes(players.size(), ApplyOutcome::StorageFailed);
   Connection db(file_, samples_);
-  if (!db.Ready() || !db.Exec("BEGIN IMMEDIATE")) return ApplyOutcome::StorageFailed;
+  if (!db.Ready() || !db.Exec("BEGIN IMMEDIATE")) return outcomes;
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    const std::optional<ApplyOutcome> outcome = ApplyWithin(db, players[i]);
+    if (!outcome) {
+      db.Exec("ROLLBACK");
+      return std::vector<ApplyOutcome>(players.size(), ApplyOutcome::StorageFailed);
+    }
+    outcomes[i] = *outcome;
+  }
+  if (!db.Exec("COMMIT")) {
+    db.Exec("ROLLBACK");
+    return std::vector<ApplyOutcome>(players.size(), ApplyOutcome::StorageFailed);
+  }
+  return outcomes;
+}
+
+// One application inside an open transaction; nothing when the file failed.
+std::optional<ApplyOutcome> ReviewQueue::ApplyWithin(Connection& db, const Player& player) {
   const auto state = db.Run("SELECT state FROM applications WHERE qq = ?", {player.qq});
-  if (!state) {
-    db.Exec("ROLLBACK");
-    return ApplyOutcome::StorageFailed;
+  if (!state) return std::nullopt;
+  if (!state->empty() && state->front().front() != "rejected") return ApplyOutcome::AlreadyExists;
+  if (!db.Exec("INSERT OR REPLACE INTO applications VALUES (?, ?, ?, ?, 'waiting', NULL)",
+               {player.qq, player.farmLevel, player.pastureLevel, player.condition})) {
+    return std::nullopt;
   }
-  if (!state->empty() && state->front().front() != "rejected") {
-    db.Exec("ROLLBACK");
-    return ApplyOutcome::AlreadyExists;
-  }
-  const bool stored =
-      db.Exec("INSERT OR REPLACE INTO applications VALUES (?, ?, ?, ?, 'waiting', NULL)",
-              {player.qq, player.farmLevel, player.pastureLevel, player.condition}) &&
-      db.Exec("COMMIT");
-  if (!stored) db.Exec("ROLLBACK");
-  return stored ? ApplyOutcome::Added : ApplyOutcome::StorageFailed;
+  return ApplyOutcome::Added;
 }
 
 std::optional<std::vector<Player>> ReviewQueue::Waiting() {

@@ -21,6 +21,10 @@ class ReviewQueue {
 
   // A number that is listed or waiting is refused; a rejected one may apply again.
   ApplyOutcome Apply(const Player& player);
+  // Several applications in one transaction, in order (a number twice among
+  // them: the second is refused). All are stored or none: when the
+  // transaction fails, every one that would have been added failed.
+  std::vector<ApplyOutcome> ApplyAll(const std::vector<Player>& players);
   std::optional<std::vector<Player>> Waiting();
   // Approved players in the order they were approved (samples first).
   std::optional<std::vector<Player>> Approved();
@@ -30,6 +34,7 @@ class ReviewQueue {
 
  private:
   class Connection;
+  static std::optional<ApplyOutcome> ApplyWithin(Connection& db, const Player& player);
   std::optional<std::vector<Player>> PlayersIn(const std::string& state,
                                                const std::string& order);
   bool Decide(const std::string& qq, const std::string& state);

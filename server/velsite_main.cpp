@@ -3,8 +3,10 @@
 // Prints "velsite: listening on http://ADDRESS:PORT" on stdout once it
 // answers requests, followed by "velsite: registrations on ADDRESS:PORT" when
 // the registration server listens too; logs each request on stderr, and ends
-// on SIGTERM or SIGINT. "velsite review ..." is the maker's command for the
-// review queue (server/review_command.h).
+// on SIGTERM or SIGINT. At start it raises its open-file limit to the hard
+// limit and says on stderr how many connections it can hold ("velsite: holds
+// up to N connections at once (open-file limit L)"). "velsite review ..." is
+// the maker's command for the review queue (server/review_command.h).
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "server/file_site.h"
 #include "server/http_site.h"
+#include "server/open_file_limit.h"
 #include "server/registration_desk.h"
 #include "server/registration_server.h"
 #include "server/review_command.h"
@@ -34,7 +37,15 @@ std::string UrlHost(const std::string& address) {
   return address.find(':') == std::string::npos ? address : "[" + address + "]";
 }
 
+void SayHowManyConnections() {
+  const long limit = velsite::RaiseOpenFileLimit();
+  if (limit < 0) return;
+  std::fprintf(stderr, "velsite: holds up to %ld connections at once (open-file limit %ld)\n",
+               velsite::ConnectionCapacity(), limit);
+}
+
 int Serve(const velsite::SiteOptions& options) {
+  SayHowManyConnections();
   const velsite::FileSite files(options.root);
   if (!files.Valid()) {
     std::fprintf(stderr, "velsite: %s is not a directory\n", options.root.c_str());
@@ -57,7 +68,9 @@ int Serve(const velsite::SiteOptions& options) {
     return velsite::FileReply{200, "application/octet-stream", std::move(*bytes)};
   });
   velsite::RegistrationServer registration(
-      [&desk](const velsite::Player& player) { return desk.Queue().Apply(player); },
+      [&desk](const std::vector<velsite::Player>& players) {
+        return desk.Queue().ApplyAll(players);
+      },
       {options.registrationTimeoutMs});
   const int registrationPort =
       registration.Bind(options.bindAddress, options.registrationPort);

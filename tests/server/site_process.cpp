@@ -46,7 +46,11 @@ int PortOf(const std::string& output) {
 
 }  // namespace
 
-SiteProcess::SiteProcess(const std::vector<std::string>& args) : stderrPath_(ScratchFileName()) {
+SiteProcess::SiteProcess(const std::vector<std::string>& args) : SiteProcess({}, args) {}
+
+SiteProcess::SiteProcess(const std::vector<std::string>& launcher,
+                         const std::vector<std::string>& args)
+    : stderrPath_(ScratchFileName()) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t actions;
@@ -54,12 +58,13 @@ SiteProcess::SiteProcess(const std::vector<std::string>& args) : stderrPath_(Scr
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath_.c_str(), O_WRONLY | O_TRUNC,
                                    0);
-  std::vector<std::string> command{VELSITE_PATH};
+  std::vector<std::string> command = launcher;
+  command.push_back(VELSITE_PATH);
   command.insert(command.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : command) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  if (posix_spawn(&pid_, VELSITE_PATH, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  if (posix_spawnp(&pid_, argv.front(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   stdoutFd_ = pipeFds[0];

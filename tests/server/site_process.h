@@ -13,6 +13,9 @@ class SiteProcess {
   // Starts velsite with these arguments and waits, within a bound, for its
   // "listening" line on stdout.
   explicit SiteProcess(const std::vector<std::string>& args);
+  // The same, started through a launcher command that runs the program after
+  // it, such as {"prlimit", "--nofile=64:64", "--"}.
+  SiteProcess(const std::vector<std::string>& launcher, const std::vector<std::string>& args);
   // Ends the process if it still runs.
   ~SiteProcess();
   SiteProcess(const SiteProcess&) = delete;

@@ -119,6 +119,73 @@ TEST_F(VelsiteTest, ServesNothingOutsideTheRoot) {
   EXPECT_EQ(RawGet(site.Port(), "/wg/wg.txt").body, kGbkServerFile);
 }
 
+// Request targets and links that try to reach files outside the root:
+// dot segments however encoded, backslashes, encoded NUL bytes, absolute
+// paths and absolute-form targets, and links inside the root pointing out
+// (relative, absolute, through another link, to a parent directory).
+TEST_F(VelsiteTest, NoPathTrickServesAFileOutsideTheRoot) {
+  fs::create_symlink("../secret.txt", root_ / "relative-escape.txt");
+  fs::create_symlink("relative-escape.txt", root_ / "chained-escape.txt");
+  fs::create_directory_symlink("../..", root_ / "wg" / "two-up");
+  fs::create_directory_symlink("/", root_ / "system-root");
+  fs::create_symlink("/etc/passwd", root_ / "passwd.txt");
+  const std::string scratch = scratch_.string();
+  const struct {
+    std::string target;
+    bool refused;  // answered 4xx; false: a file inside the root may answer
+  } cases[] = {
+      {"/..\\secret.txt", true},
+      {"/wg\\..\\..\\secret.txt", true},
+      {"\\..\\secret.txt", true},
+      {"/%5c..%5csecret.txt", true},
+      {"/..%5c..%5csecret.txt", true},
+      {"/%2e%2e%5csecret.txt", true},
+      {"/wg/wg.txt%00", true},
+      {"/escape.txt%00.html", true},
+      {"/..%00/secret.txt", true},
+      {"/%00/../secret.txt", true},
+      {"//etc/passwd", true},
+      {"/etc/passwd", true},
+      {"/" + scratch + "/secret.txt", true},
+      {scratch + "/secret.txt", true},
+      {"http://127.0.0.1/../secret.txt", true},
+      {"http://127.0.0.1/%2e%2e/secret.txt", true},
+      {"file:///etc/passwd", true},
+      {"/.%2e/secret.txt", true},
+      {"/%2e./secret.txt", true},
+      {"/%2E%2e/%2e%2E/%2e%2e/etc/passwd", true},
+      {"/%252e%252e/secret.txt", true},
+      {"/%2f..%2f..%2fsecret.txt", true},
+      {"/./../secret.txt", true},
+      {"/wg/./../../secret.txt", true},
+      {"/wg/..;/../secret.txt", true},
+      {"/..%c0%afsecret.txt", true},
+      {"/..%ef%bc%8fsecret.txt", true},
+      {"/../secret.txt?x=1", true},
+      {"/relative-escape.txt", true},
+      {"/chained-escape.txt", true},
+      {"/wg/two-up/secret.txt", true},
+      {"/wg/two-up/root/../secret.txt", true},
+      {"/system-root/etc/passwd", true},
+      {"/passwd.txt", true},
+      {"/wg/wg.txt?/../../secret.txt", false},
+      {"/wg/wg.txt#/../../secret.txt", false},
+  };
+  SiteProcess site(Args());
+  ASSERT_NE(site.Port(), 0) << site.ErrorOutput();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const velsite_test::RawReply reply = RawGet(site.Port(), c.target);
+    if (c.refused) {
+      EXPECT_GE(reply.status, 400);
+      EXPECT_LT(reply.status, 500);
+    }
+    EXPECT_EQ(reply.body.find("secret outside"), std::string::npos);
+    EXPECT_EQ(reply.body.find("root:"), std::string::npos);
+  }
+  EXPECT_EQ(RawGet(site.Port(), "/wg/wg.txt").body, kGbkServerFile) << "still serving";
+}
+
 TEST_F(VelsiteTest, LogsOneLinePerRequest) {
   SiteProcess site(Args());
   ASSERT_NE(site.Port(), 0) << site.ErrorOutput();
