@@ -1,5 +1,7 @@
 #include "runtime/core/atomic_file.h"
 
+#include "runtime/core/leftover_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@ namespace vel::files {
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
+constexpr std::size_t kSuffixLength = 6;  // mkostemp's XXXXXX
 
 // A symbolic link is followed to the file it names, so the link survives.
 std::string ResolveTarget(const std::string& path) {
@@ -55,6 +58,18 @@ bool FillTemporary(int fd, std::string_view bytes, mode_t mode) {
   return filled && closed;
 }
 
+// A new temporary file named `prefix` + 6 random characters, held by this
+// writer; -1 when none could be made.
+int CreateTemporary(const std::string& prefix, std::string& path) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    path = prefix + "XXXXXX";
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0 || ClaimTemporary(fd, path)) return fd;
+    close(fd);
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -73,8 +88,10 @@ bool WriteAtomically(const std::string& nativePath, std::string_view bytes) {
   if (nativePath.empty()) return false;
   const std::string target = ResolveTarget(nativePath);
   const std::string directory = DirectoryOf(target);
-  std::string temporary = directory + "/." + BaseNameOf(target) + ".tmp-XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  const std::string prefix = "." + BaseNameOf(target) + ".tmp-";
+  RemoveLeftovers(directory, prefix, kSuffixLength);
+  std::string temporary;
+  const int fd = CreateTemporary(directory + "/" + prefix, temporary);
   if (fd < 0) return false;
   if (!FillTemporary(fd, bytes, ModeFor(target)) ||
       rename(temporary.c_str(), target.c_str()) != 0) {
