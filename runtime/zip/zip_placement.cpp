@@ -46,6 +46,16 @@ std::string JournalText(const PlacementJournal& journal) {
   return text;
 }
 
+// A place below the target: relative, without "." or ".." steps. Only this
+// code writes journals, but one that says otherwise is not followed.
+bool StaysBelow(const std::string& path) {
+  if (path.empty() || path.front() == '/') return false;
+  for (const fs::path& step : fs::path(path)) {
+    if (step == "." || step == ".." || step.empty()) return false;
+  }
+  return true;
+}
+
 std::optional<PlacedFile> ParseFileRecord(const std::string& record) {
   const auto colon = record.find(':');
   if (colon == std::string::npos || colon == 1) return std::nullopt;
@@ -55,6 +65,7 @@ std::optional<PlacedFile> ParseFileRecord(const std::string& record) {
     file.index = file.index * 10 + static_cast<std::uint64_t>(record[i] - '0');
   }
   file.path = record.substr(colon + 1);
+  if (!StaysBelow(file.path)) return std::nullopt;
   return file;
 }
 
@@ -68,7 +79,7 @@ std::optional<PlacementJournal> ReadJournal(const fs::path& staging) {
     const std::size_t end = text->find('\0', start);
     const std::string record = text->substr(start, end - start);
     start = end + 1;
-    if (record.starts_with("D") && record.size() > 1) {
+    if (record.starts_with("D") && StaysBelow(record.substr(1))) {
       journal.newDirectories.push_back(record.substr(1));
     } else if (const auto file = record.starts_with("F") ? ParseFileRecord(record) : std::nullopt) {
       journal.files.push_back(*file);
