@@ -40,13 +40,23 @@ void PrepareFiles(const std::string& folder, const FolderState& state) {
   }
 }
 
-bool AnyNameBelow(const std::string& folder, const std::string& part) {
+bool AnyNameBelow(const std::string& folder, const std::function<bool(const std::string&)>& is) {
   std::error_code error;
   for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error)) {
-    if (it->path().filename().string().find(part) != std::string::npos) return true;
+    if (is(it->path().filename().string())) return true;
   }
   return false;
+}
+
+bool NameBelow(const std::string& folder, const std::string& name) {
+  return AnyNameBelow(folder, [&](const std::string& found) { return found == name; });
+}
+
+bool PartOfNameBelow(const std::string& folder, const std::string& part) {
+  return AnyNameBelow(folder, [&](const std::string& found) {
+    return found.find(part) != std::string::npos;
+  });
 }
 
 // The names the plug-in archive holds: many small files and a big one, in a
@@ -104,7 +114,7 @@ Writer AtomicFileWriter() {
   w.nextRun = [](const std::string& folder) {
     files::WriteAtomically(folder + "/qqzhe.edb", testing::ReadTestFile(folder + "/qqzhe.edb"));
   };
-  w.worstMoment = [](const std::string& folder) { return AnyNameBelow(folder, ".tmp-"); };
+  w.worstMoment = [](const std::string& folder) { return PartOfNameBelow(folder, ".tmp-"); };
   return w;
 }
 
@@ -127,7 +137,7 @@ Writer DownloadWriter() {
     files::PartialFile part;
     part.Open(folder + "/vel.exe");
   };
-  w.worstMoment = [](const std::string& folder) { return AnyNameBelow(folder, ".part-"); };
+  w.worstMoment = [](const std::string& folder) { return PartOfNameBelow(folder, ".part-"); };
   return w;
 }
 
@@ -162,7 +172,7 @@ Writer UnpackWriter() {
   w.nextRun = [](const std::string& folder) {
     zip::FinishInterruptedExtractions(folder + "/drive");
   };
-  w.worstMoment = [](const std::string& folder) { return AnyNameBelow(folder, "journal"); };
+  w.worstMoment = [](const std::string& folder) { return NameBelow(folder, "journal"); };
   return w;
 }
 

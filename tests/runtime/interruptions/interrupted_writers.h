@@ -22,7 +22,8 @@ struct Writer {
   // What the next run of the same writer does before anything else.
   std::function<void(const std::string& folder)> nextRun;
   // The moment the writer is most exposed: the parent kills as soon as it
-  // holds (nothing: only random moments).
+  // holds (nothing: only random moments). For unpacking: the placement is
+  // decided (its journal is in place) and not yet done.
   std::function<bool(const std::string& folder)> worstMoment;
   FolderState oldState, newState;
 };
