@@ -51,11 +51,9 @@ void SyncDirectory(const std::string& directory) {
   close(fd);
 }
 
-// Writes the temporary file; true when its bytes are on disk and it is closed.
+// Writes the temporary file; true when its bytes are on disk.
 bool FillTemporary(int fd, std::string_view bytes, mode_t mode) {
-  const bool filled = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-  const bool closed = close(fd) == 0;
-  return filled && closed;
+  return fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
 }
 
 // A new temporary file named `prefix` + 6 random characters, held by this
@@ -93,11 +91,11 @@ bool WriteAtomically(const std::string& nativePath, std::string_view bytes) {
   std::string temporary;
   const int fd = CreateTemporary(directory + "/" + prefix, temporary);
   if (fd < 0) return false;
-  if (!FillTemporary(fd, bytes, ModeFor(target)) ||
-      rename(temporary.c_str(), target.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
+  const bool placed = FillTemporary(fd, bytes, ModeFor(target)) &&
+                      rename(temporary.c_str(), target.c_str()) == 0;
+  if (!placed) unlink(temporary.c_str());
+  close(fd);  // held until it has the target's name or is gone, so no sweep takes it
+  if (!placed) return false;
   SyncDirectory(directory);
   return true;
 }

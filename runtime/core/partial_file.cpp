@@ -61,17 +61,16 @@ bool PartialFile::Write(const char* data, std::size_t size) {
   return fd_ >= 0 && WriteAll(fd_, std::string_view(data, size));
 }
 
+// The file stays open, and so held, until it has the target's name: a sweep
+// by another run never takes it in between.
 bool PartialFile::Commit() {
   if (fd_ < 0) return false;
-  const bool closed = ::close(fd_) == 0;
+  const bool placed = ::fsync(fd_) == 0 && std::rename(path_.c_str(), target_.c_str()) == 0;
+  if (!placed) ::unlink(path_.c_str());
+  ::close(fd_);
   fd_ = -1;
-  if (!closed || std::rename(path_.c_str(), target_.c_str()) != 0) {
-    ::unlink(path_.c_str());
-    path_.clear();
-    return false;
-  }
   path_.clear();
-  return true;
+  return placed;
 }
 
 void PartialFile::Discard() {

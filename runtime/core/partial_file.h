@@ -21,7 +21,7 @@ class PartialFile {
   // permissions a new file gets.
   bool Open(const std::string& target);
   bool Write(const char* data, std::size_t size);
-  // Closes the file and renames it onto the target.
+  // Flushes the file to disk, renames it onto the target and closes it.
   bool Commit();
   // Closes and removes the file; nothing when it is not open.
   void Discard();
