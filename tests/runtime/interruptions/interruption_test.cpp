@@ -3,6 +3,7 @@
 // the next run leaves no temporary behind. Writers that run into a full disk
 // fail, keep the old state and leave nothing of their own.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <chrono>
 #include <random>
@@ -105,19 +106,56 @@ bool Unpack(const std::string& folder) {
       .ok;
 }
 
-class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+class FullDisk : public ::testing::TestWithParam<FullDiskCase> {
+ protected:
+  // The old files of every case, and the archive that the unpacking takes.
+  static void PrepareOldFiles(const std::string& folder) {
+    testing::WriteTestFile(folder + "/target", "old");
+    testing::WriteTestFile(folder + "/drive/folder/small.txt", "old");
+    testing::WriteTestFile(folder + "/big.zip", BigArchive(kTooBig));
+  }
 
+  void ExpectFailureThatLeavesNoTrace(const std::string& folder, ChildLimits limits) {
+    const FolderState before = StateOf(folder);
+    ForkedChild child([&] { return GetParam().write(folder); }, limits);
+    EXPECT_EQ(child.Wait(kBound), 1) << "the failure is reported";
+    const FolderState after = StateOf(folder);
+    EXPECT_EQ(after, before) << Describe(after);
+  }
+};
+
+// A file size limit: a write past it fails with EFBIG.
 TEST_P(FullDisk, TheWriteFailsAndLeavesTheOldFilesAndNoneOfItsOwn) {
   TempFolder folder;
-  testing::WriteTestFile(folder / "target", "old");
-  testing::WriteTestFile(folder / "drive/folder/small.txt", "old");
-  testing::WriteTestFile(folder / "big.zip", BigArchive(kTooBig));
-  const FolderState before = StateOf(folder.Path());
-  ForkedChild child([&] { return GetParam().write(folder.Path()); },
-                    ChildLimits{.maxFileBytes = kDiskRoom});
-  EXPECT_EQ(child.Wait(kBound), 1) << "the failure is reported";
-  const FolderState after = StateOf(folder.Path());
-  EXPECT_EQ(after, before) << Describe(after);
+  PrepareOldFiles(folder.Path());
+  ExpectFailureThatLeavesNoTrace(folder.Path(), ChildLimits{.maxFileBytes = kDiskRoom});
+}
+
+// A small file system of its own that fills up: ENOSPC. Mounting needs the
+// right to (root in CI); elsewhere the file size limit above stands in.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const std::string& where) : where_(where) {
+    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, "size=1536k") == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::string where_;
+  bool mounted_ = false;
+};
+
+TEST_P(FullDisk, OnAFileSystemThatFillsUpTheWriteFailsAlike) {
+  TempFolder folder;
+  SmallFileSystem disk(folder.Path());
+  if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a file system here";
+  PrepareOldFiles(folder.Path());
+  ExpectFailureThatLeavesNoTrace(folder.Path(), {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FullDisk,
