@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Writers, KilledWriter,
 constexpr std::uint64_t kDiskRoom = 64 * 1024;
 constexpr std::size_t kTooBig = 1 << 20;
 
-struct FullDiskCase {
+struct DiskCase {
   const char* name;
   bool (*write)(const std::string& folder);
 };
@@ -106,7 +106,7 @@ bool Unpack(const std::string& folder) {
       .ok;
 }
 
-class FullDisk : public ::testing::TestWithParam<FullDiskCase> {
+class FullOrReadOnlyDisk : public ::testing::TestWithParam<DiskCase> {
  protected:
   // The old files of every case, and the archive that the unpacking takes.
   static void PrepareOldFiles(const std::string& folder) {
@@ -125,14 +125,15 @@ class FullDisk : public ::testing::TestWithParam<FullDiskCase> {
 };
 
 // A file size limit: a write past it fails with EFBIG.
-TEST_P(FullDisk, TheWriteFailsAndLeavesTheOldFilesAndNoneOfItsOwn) {
+TEST_P(FullOrReadOnlyDisk, TheWriteFailsAndLeavesTheOldFilesAndNoneOfItsOwn) {
   TempFolder folder;
   PrepareOldFiles(folder.Path());
   ExpectFailureThatLeavesNoTrace(folder.Path(), ChildLimits{.maxFileBytes = kDiskRoom});
 }
 
-// A small file system of its own that fills up: ENOSPC. Mounting needs the
-// right to (root in CI); elsewhere the file size limit above stands in.
+// A small file system of its own that fills up (ENOSPC) or is made read-only
+// (EROFS). Mounting needs the right to (root in CI); elsewhere the file size
+// limit above stands in for the full disk.
 class SmallFileSystem {
  public:
   explicit SmallFileSystem(const std::string& where) : where_(where) {
@@ -144,13 +145,16 @@ class SmallFileSystem {
   SmallFileSystem(const SmallFileSystem&) = delete;
   SmallFileSystem& operator=(const SmallFileSystem&) = delete;
   bool Mounted() const { return mounted_; }
+  bool MakeReadOnly() {
+    return ::mount(nullptr, where_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
 
  private:
   std::string where_;
   bool mounted_ = false;
 };
 
-TEST_P(FullDisk, OnAFileSystemThatFillsUpTheWriteFailsAlike) {
+TEST_P(FullOrReadOnlyDisk, OnAFileSystemThatFillsUpTheWriteFailsAlike) {
   TempFolder folder;
   SmallFileSystem disk(folder.Path());
   if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a file system here";
@@ -158,10 +162,19 @@ TEST_P(FullDisk, OnAFileSystemThatFillsUpTheWriteFailsAlike) {
   ExpectFailureThatLeavesNoTrace(folder.Path(), {});
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, FullDisk,
-                         ::testing::Values(FullDiskCase{"AtomicFile", &ReplaceAtomically},
-                                           FullDiskCase{"Download", &Download},
-                                           FullDiskCase{"Unpack", &Unpack}),
+TEST_P(FullOrReadOnlyDisk, OnAFileSystemMadeReadOnlyTheWriteFailsAlike) {
+  TempFolder folder;
+  SmallFileSystem disk(folder.Path());
+  if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a file system here";
+  PrepareOldFiles(folder.Path());
+  ASSERT_TRUE(disk.MakeReadOnly());
+  ExpectFailureThatLeavesNoTrace(folder.Path(), {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, FullOrReadOnlyDisk,
+                         ::testing::Values(DiskCase{"AtomicFile", &ReplaceAtomically},
+                                           DiskCase{"Download", &Download},
+                                           DiskCase{"Unpack", &Unpack}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
