@@ -31,7 +31,7 @@ fs::path Backup(const fs::path& staging, std::uint64_t index) {
   return staging / ("old-" + std::to_string(index));
 }
 
-// One NUL-terminated record per line of the journal: "D" and a folder, or
+// The journal is a list of NUL-terminated records: "D" and a new folder, or
 // "F", the staged file's index, ":" and its place.
 std::string JournalText(const PlacementJournal& journal) {
   std::string text;

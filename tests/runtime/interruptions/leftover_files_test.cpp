@@ -105,5 +105,21 @@ TEST(LeftoverFiles, UndecidedUnpackingsAreRemovedAndLookAlikesKept) {
                                    ".vel-unpack-Ab12Ce"}));
 }
 
+// A journal is only followed to places below the drive: one that names a
+// place outside it (a damaged or planted one) is dropped with its folder.
+TEST(LeftoverFiles, AJournalNamingAPlaceOutsideTheDriveIsNotFollowed) {
+  TempFolder folder;
+  WriteTestFile(folder / "drive/.vel-unpack-Ab12Cd/0", "planted");
+  for (const std::string& place :
+       {std::string("../escaped"), folder / "escaped", std::string("a/../../escaped"),
+        std::string("./x")}) {
+    SCOPED_TRACE(place);
+    WriteTestFile(folder / "drive/.vel-unpack-Ab12Cd/journal", "F0:" + place + std::string(1, '\0'));
+    WriteTestFile(folder / "drive/.vel-unpack-Ab12Cd/0", "planted");
+    zip::FinishInterruptedExtractions(folder / "drive");
+    EXPECT_EQ(testing::FolderTree(folder.Path()), (std::set<std::string>{"drive"}));
+  }
+}
+
 }  // namespace
 }  // namespace vel::interruptions
