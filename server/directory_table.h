@@ -12,7 +12,8 @@ namespace velsite {
 inline constexpr const char* kDirectoryKey = "6183";
 
 // Writes the table file in the same directory first and renames it into
-// place, so that a reader sees the old file or the new one, never half.
+// place, so that a reader sees the old file or the new one, never half. The
+// temporaries of writers that were killed on the way are removed first.
 bool WriteDirectoryTable(const std::filesystem::path& file, const std::vector<Player>& players);
 
 }  // namespace velsite

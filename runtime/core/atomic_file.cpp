@@ -1,5 +1,7 @@
 #include "runtime/core/atomic_file.h"
 
+#include "runtime/core/leftover_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@ namespace vel::files {
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
+constexpr std::size_t kSuffixLength = 6;  // mkostemp's XXXXXX
 
 // A symbolic link is followed to the file it names, so the link survives.
 std::string ResolveTarget(const std::string& path) {
@@ -48,11 +51,21 @@ void SyncDirectory(const std::string& directory) {
   close(fd);
 }
 
-// Writes the temporary file; true when its bytes are on disk and it is closed.
+// Writes the temporary file; true when its bytes are on disk.
 bool FillTemporary(int fd, std::string_view bytes, mode_t mode) {
-  const bool filled = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-  const bool closed = close(fd) == 0;
-  return filled && closed;
+  return fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+}
+
+// A new temporary file named `prefix` + 6 random characters, held by this
+// writer; -1 when none could be made.
+int CreateTemporary(const std::string& prefix, std::string& path) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    path = prefix + "XXXXXX";
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0 || ClaimTemporary(fd, path)) return fd;
+    close(fd);
+  }
+  return -1;
 }
 
 }  // namespace
@@ -73,14 +86,16 @@ bool WriteAtomically(const std::string& nativePath, std::string_view bytes) {
   if (nativePath.empty()) return false;
   const std::string target = ResolveTarget(nativePath);
   const std::string directory = DirectoryOf(target);
-  std::string temporary = directory + "/." + BaseNameOf(target) + ".tmp-XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  const std::string prefix = "." + BaseNameOf(target) + ".tmp-";
+  RemoveLeftovers(directory, prefix, kSuffixLength);
+  std::string temporary;
+  const int fd = CreateTemporary(directory + "/" + prefix, temporary);
   if (fd < 0) return false;
-  if (!FillTemporary(fd, bytes, ModeFor(target)) ||
-      rename(temporary.c_str(), target.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
+  const bool placed = FillTemporary(fd, bytes, ModeFor(target)) &&
+                      rename(temporary.c_str(), target.c_str()) == 0;
+  if (!placed) unlink(temporary.c_str());
+  close(fd);  // held until it has the target's name or is gone, so no sweep takes it
+  if (!placed) return false;
   SyncDirectory(directory);
   return true;
 }

@@ -15,7 +15,8 @@ namespace vel::files {
 // target. A target that exists keeps its permission bits; a new file gets
 // 0644. A symbolic link is written through to the file it names. On any
 // failure the temporary is removed, the target is left as it was, and the
-// result is false.
+// result is false. Temporaries of the same target that killed runs left
+// behind (".<name>.tmp-XXXXXX", held by no live writer) are removed first.
 bool WriteAtomically(const std::string& nativePath, std::string_view bytes);
 
 // Writes all of `bytes` to an open file descriptor, going on after

@@ -1,6 +1,7 @@
 #include "runtime/core/partial_file.h"
 
 #include "runtime/core/atomic_file.h"
+#include "runtime/core/leftover_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,13 +13,26 @@
 namespace vel::files {
 namespace {
 
+constexpr std::size_t kSuffixLength = 6;
+
 std::string RandomSuffix() {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device device;
   std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters) - 2);
   std::string suffix;
-  for (int i = 0; i < 6; ++i) suffix.push_back(kLetters[pick(device)]);
+  for (std::size_t i = 0; i < kSuffixLength; ++i) suffix.push_back(kLetters[pick(device)]);
   return suffix;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string PartPrefixOf(const std::string& target) {
+  const auto slash = target.rfind('/');
+  return (slash == std::string::npos ? target : target.substr(slash + 1)) + ".part-";
 }
 
 }  // namespace
@@ -26,16 +40,19 @@ std::string RandomSuffix() {
 bool PartialFile::Open(const std::string& target) {
   Discard();
   if (target.empty()) return false;
+  RemoveLeftovers(DirectoryOf(target), PartPrefixOf(target), kSuffixLength);
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string path = target + ".part-" + RandomSuffix();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
+    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0) continue;
+    if (ClaimTemporary(fd, path)) {
       fd_ = fd;
       path_ = path;
       target_ = target;
       return true;
     }
-    if (errno != EEXIST) return false;
+    ::close(fd);
   }
   return false;
 }
@@ -44,17 +61,16 @@ bool PartialFile::Write(const char* data, std::size_t size) {
   return fd_ >= 0 && WriteAll(fd_, std::string_view(data, size));
 }
 
+// The file stays open, and so held, until it has the target's name: a sweep
+// by another run never takes it in between.
 bool PartialFile::Commit() {
   if (fd_ < 0) return false;
-  const bool closed = ::close(fd_) == 0;
+  const bool placed = ::fsync(fd_) == 0 && std::rename(path_.c_str(), target_.c_str()) == 0;
+  if (!placed) ::unlink(path_.c_str());
+  ::close(fd_);
   fd_ = -1;
-  if (!closed || std::rename(path_.c_str(), target_.c_str()) != 0) {
-    ::unlink(path_.c_str());
-    path_.clear();
-    return false;
-  }
   path_.clear();
-  return true;
+  return placed;
 }
 
 void PartialFile::Discard() {

@@ -1,6 +1,7 @@
 // A file that is written under a temporary name beside its target and takes
 // the target's name only when it is complete: readers of the target see the
-// old file or the whole new one, never a part. Not committed, it is removed.
+// old file or the whole new one, never a part. Not committed, it is removed;
+// one that a killed run left behind is removed when the next one opens.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +16,12 @@ class PartialFile {
   PartialFile& operator=(const PartialFile&) = delete;
   ~PartialFile() { Discard(); }
 
-  // Creates "<target>.part-XXXXXX" with the permissions a new file gets.
+  // Removes the "<target>.part-XXXXXX" files that no live writer holds (the
+  // leftovers of killed runs), then creates and holds one of its own with the
+  // permissions a new file gets.
   bool Open(const std::string& target);
   bool Write(const char* data, std::size_t size);
-  // Closes the file and renames it onto the target.
+  // Flushes the file to disk, renames it onto the target and closes it.
   bool Commit();
   // Closes and removes the file; nothing when it is not open.
   void Discard();

@@ -67,6 +67,13 @@ std::string DriveDirectory(char letter) {
   return directory;
 }
 
+std::string ExistingDriveDirectory(char letter) {
+  if (!IsAsciiLetter(letter)) return {};
+  const std::string directory = WithoutTrailingSlash(WithSlashes(ConfiguredDriveDirectory(letter)));
+  std::error_code error;
+  return std::filesystem::is_directory(directory, error) ? directory : std::string();
+}
+
 std::string ToNative(std::string_view programPath) {
   if (!StartsWithDrive(programPath)) return WithSlashes(programPath);
   const std::string drive = DriveDirectory(programPath[0]);

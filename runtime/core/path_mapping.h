@@ -21,4 +21,7 @@ std::string ToNative(std::string_view programPath);
 // The directory that stands for drive letter (either case), created if missing.
 std::string DriveDirectory(char letter);
 
+// The same directory without creating it: empty when it does not exist.
+std::string ExistingDriveDirectory(char letter);
+
 }  // namespace vel::paths

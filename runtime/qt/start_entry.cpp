@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "launcher/program_image.h"
+#include "runtime/core/path_mapping.h"
 #include "runtime/qt/chinese_locale.h"
 #include "runtime/qt/qt_runtime.h"
+#include "runtime/zip/zip_placement.h"
 
 namespace {
 
@@ -20,8 +23,18 @@ void PrepareWebEngine() {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+// Archives are unpacked onto drives; one whose placement a killed run left
+// half done is finished, or put back, before the program looks at its files.
+void FinishInterruptedUnpacking() {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string drive = vel::paths::ExistingDriveDirectory(letter);
+    if (!drive.empty()) vel::zip::FinishInterruptedExtractions(drive);
+  }
+}
+
 int RunImage(const vel::ProgramImage* image) {
   if (!vel::ImageIsUsable(image)) return 1;
+  FinishInterruptedUnpacking();
   PrepareWebEngine();
   // Only the program's own name goes to Qt: the arguments are the program's,
   // and none of them may be taken as a Qt option.

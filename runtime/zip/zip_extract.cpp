@@ -7,12 +7,11 @@
 #include <unistd.h>
 #include <zip.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "runtime/zip/zip_placement.h"
 #include "runtime/zip/zip_plan.h"
 
 namespace vel::zip {
@@ -31,28 +30,6 @@ struct EntryCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 using EntryFile = std::unique_ptr<zip_file_t, EntryCloser>;
-
-// A hidden folder inside the target that holds the unpacked files until they
-// move to their places; removed with whatever is left in it.
-class StagingFolder {
- public:
-  explicit StagingFolder(const fs::path& target) {
-    std::string pattern = (target / ".vel-unpack-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~StagingFolder() {
-    std::error_code error;
-    if (!path_.empty()) fs::remove_all(path_, error);
-  }
-  StagingFolder(const StagingFolder&) = delete;
-  StagingFolder& operator=(const StagingFolder&) = delete;
-
-  bool Valid() const { return !path_.empty(); }
-  fs::path FileFor(const PlannedEntry& entry) const { return path_ / std::to_string(entry.index); }
-
- private:
-  fs::path path_;
-};
 
 // Copies the entry's content into fd; false when it is damaged or longer or
 // shorter than declared. An entry that inflates beyond its size stops there.
@@ -82,30 +59,15 @@ bool StageEntry(zip_t* archive, const PlannedEntry& entry, const fs::path& stage
   return ::close(fd) == 0 && ok;
 }
 
-// Across file systems (a folder of the target that links elsewhere) the file
-// is copied beside its place first, so that the place still changes in one step.
-bool MoveIntoPlace(const fs::path& staged, const fs::path& place) {
-  if (std::rename(staged.c_str(), place.c_str()) == 0) return true;
-  if (errno != EXDEV) return false;
-  const fs::path beside = place.string() + ".part-unpack";
-  std::error_code error;
-  fs::copy_file(staged, beside, fs::copy_options::overwrite_existing, error);
-  if (!error) fs::permissions(beside, fs::status(staged, error).permissions(), error);
-  if (!error && std::rename(beside.c_str(), place.c_str()) == 0) return true;
-  fs::remove(beside, error);
-  return false;
-}
-
-bool PlaceEntries(const Plan& plan, const StagingFolder& staging, const fs::path& target) {
-  std::error_code error;
+// The folders the archive needs that the target does not have yet.
+PlacementJournal JournalFor(const Plan& plan, const fs::path& target) {
+  PlacementJournal journal;
   for (const std::string& directory : plan.directories) {
-    fs::create_directories(target / directory, error);
-    if (error) return false;
+    std::error_code error;
+    if (!fs::exists(target / directory, error)) journal.newDirectories.push_back(directory);
   }
-  for (const PlannedEntry& entry : plan.files) {
-    if (!MoveIntoPlace(staging.FileFor(entry), target / entry.path)) return false;
-  }
-  return true;
+  for (const PlannedEntry& entry : plan.files) journal.files.push_back({entry.index, entry.path});
+  return journal;
 }
 
 ExtractResult Refused(std::string why) { return {false, std::move(why)}; }
@@ -121,6 +83,7 @@ ExtractResult ExtractArchive(const std::string& archivePath, const std::string& 
   std::error_code error;
   fs::create_directories(target, error);
   if (!fs::is_directory(target, error)) return Refused("no target folder");
+  FinishInterruptedExtractions(targetDirectory);
 
   const Plan plan = PlanExtraction(archive.get(), targetDirectory, fromGbk);
   if (!plan.refusal.empty()) return Refused(plan.refusal);
@@ -128,11 +91,13 @@ ExtractResult ExtractArchive(const std::string& archivePath, const std::string& 
   if (!staging.Valid()) return Refused("the target folder cannot be written");
   std::vector<char> buffer(kBufferSize);
   for (const PlannedEntry& entry : plan.files) {
-    if (!StageEntry(archive.get(), entry, staging.FileFor(entry), buffer)) {
+    if (!StageEntry(archive.get(), entry, staging.FileFor(entry.index), buffer)) {
       return Refused("damaged or oversized entry: " + entry.path);
     }
   }
-  if (!PlaceEntries(plan, staging, target)) return Refused("could not put every file in place");
+  if (!staging.Commit(target, JournalFor(plan, target))) {
+    return Refused("could not put every file in place");
+  }
   return {true, {}};
 }
 

@@ -3,8 +3,10 @@
 // The archive's directory is checked first (see zip_plan.h). The files are
 // then unpacked into a hidden staging folder inside the target, each checked
 // against its declared size and checksum; only when every one is whole do
-// they move to their places, replacing files of the same name one rename at a
-// time. A refused or damaged archive leaves the target as it was.
+// they move to their places, replacing files of the same name, all or
+// nothing even when the process is killed on the way (see zip_placement.h).
+// A refused or damaged archive, or a disk that fills up, leaves the target as
+// it was, with no partial files.
 #pragma once
 
 #include <string>

@@ -11,6 +11,7 @@ import ctypes
 import glob
 import http.server
 import os
+import resource
 import shutil
 import signal
 import stat
@@ -38,6 +39,13 @@ def read_bytes(path):
 def write_bytes(path, data):
     with open(path, "wb") as file:
         file.write(data)
+
+
+def limit_file_size(size):
+    """In a child before it runs the program: files may not grow beyond
+    size, as on a disk that fills up (a write past it fails with EFBIG)."""
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
 
 
 def parts_of_downloads(folder):
@@ -208,11 +216,11 @@ class UpdaterTestCase(unittest.TestCase):
         self.addCleanup(site.stop)
         return site
 
-    def start_updater(self, site_address, answers=None):
+    def start_updater(self, site_address, answers=None, preexec_fn=None):
         extra = {"VEL_UPDATER_MARK": self.mark}
         if answers is not None:
             extra["VEL_DIALOG_ANSWERS"] = answers
-        return self.product.start(site_address, program=UPDATER, **extra)
+        return self.product.start(site_address, program=UPDATER, preexec_fn=preexec_fn, **extra)
 
     def started_programs(self):
         if not os.path.exists(self.mark):
@@ -403,6 +411,19 @@ class FaultyDownloadTest(UpdaterTestCase):
         updater.kill()
         updater.wait(timeout=10)
         self.assert_old_program_kept()
+        self.assertEqual(len(parts_of_downloads(self.product.dir)), 1,
+                         "the killed download's file")
+        # The next run removes it and installs as usual.
+        updater = self.start_updater(self.start_site().address, "ok")
+        self.assertEqual(updater.wait(timeout=60), 0)
+        self.assert_published_build_installed()
+
+    def test_a_disk_that_fills_up_during_the_download_ends_with_the_installed_program(self):
+        self.install_stand_in()
+        write_bytes(self.published, PUBLISHED_BUILD + b"#" * (2 << 20))
+        updater = self.start_updater(self.start_site().address, "ok",
+                                     preexec_fn=lambda: limit_file_size(1 << 20))
+        self.assert_failure_told_and_installed_program_back(updater)
 
     def half_received(self):
         parts = parts_of_downloads(self.product.dir)

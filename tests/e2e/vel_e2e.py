@@ -115,11 +115,12 @@ class Product:
         env.update(extra)
         return env
 
-    def start(self, site_address, args=(), program=MAIN_PROGRAM, **extra_env):
+    def start(self, site_address, args=(), program=MAIN_PROGRAM, preexec_fn=None, **extra_env):
+        """preexec_fn runs in the child before the program, as with Popen."""
         with open(os.path.join(self.scratch, "program.log"), "ab") as log:
             process = subprocess.Popen([self.path(program), *args], cwd=self.scratch,
                                        env=self.env(site_address, **extra_env),
-                                       stdout=log, stderr=log)
+                                       stdout=log, stderr=log, preexec_fn=preexec_fn)
         self.processes.append(process)
         return process
 

@@ -9,7 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <random>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,6 +22,7 @@
 
 #include "tests/server/raw_http.h"
 #include "tests/server/site_process.h"
+#include "tests/support/forked_child.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -139,6 +145,13 @@ class RegistrationServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     data_ = scratch_ / "data";
+    StartSite();
+  }
+  void TearDown() override {
+    site_.reset();
+  }
+
+  void StartSite() {
     site_ = std::make_unique<velsite_test::SiteProcess>(std::vector<std::string>{
         "--root", VELSITE_SOURCE_SITE, "--http-port", "0", "--registration-port", "0",
         "--registration-timeout-ms", "1500", "--data", data_.string()});
@@ -146,9 +159,6 @@ class RegistrationServerTest : public ::testing::Test {
     const std::size_t at = out.find("registrations on 127.0.0.1:");
     ASSERT_NE(at, std::string::npos) << out;
     port_ = std::stoi(out.substr(at + std::string("registrations on 127.0.0.1:").size()));
-  }
-  void TearDown() override {
-    site_.reset();
   }
 
   CommandResult Review(const std::string& action) {
@@ -241,6 +251,38 @@ TEST_F(RegistrationServerTest, ApprovedPlayersArePublishedAfterTheSamples) {
   EXPECT_EQ(after.status, 200);
   EXPECT_EQ(after.body.size(), fs::file_size(data_ / "999" / "user.txt"));
   EXPECT_EQ(Exchange(port_, Request("888003")), kAccepted) << "a rejected number may apply again";
+}
+
+// The site killed at random moments while players keep applying: it starts
+// again on the same data, and every application it answered "ok" to is
+// waiting for review, whole.
+TEST_F(RegistrationServerTest, KilledWhileApplicationsArriveItStartsAgainWithEveryAcceptedOne) {
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> moment(0, 200000);
+  std::vector<std::string> accepted;
+  int next = 700000;
+  for (int run = 0; run < 8; ++run) {
+    std::atomic<bool> killed{false};
+    std::mutex lock;
+    std::thread applicant([&, port = port_] {
+      while (!killed) {
+        const std::string qq = std::to_string(next++);
+        if (Exchange(port, Request(qq)) != kAccepted) continue;
+        std::lock_guard guard(lock);
+        accepted.push_back(qq);
+      }
+    });
+    vel::testing::SpinFor(std::chrono::microseconds(moment(random)));
+    site_->Stop(SIGKILL);
+    killed = true;
+    applicant.join();
+    ASSERT_NO_FATAL_FAILURE(StartSite()) << "run " << run;
+  }
+  const std::string waiting = Review("list").output;
+  for (const std::string& qq : accepted) {
+    EXPECT_NE(waiting.find(qq + "\t10\t5\tabc\n"), std::string::npos) << qq;
+  }
+  EXPECT_EQ(Exchange(port_, Request("799999")), kAccepted) << "the site still takes applications";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // 4 comes exactly when the target is complete and correct, event 10 exactly
 // when it is not, and no partial file ever carries the target's name.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -230,6 +232,46 @@ TEST(DownloadFaults, ReceivedBytesAtAnyTimeAndCancelLeavesNothing) {
   ASSERT_EQ(whileRunning.size(), 1u);
   EXPECT_EQ(whileRunning.begin()->rfind("ftp.zip.part-", 0), 0u) << *whileRunning.begin();
   EXPECT_EQ(outcome.folder, kNothing);
+}
+
+// Files of this process may not grow beyond `bytes` while it lives, as on a
+// disk that fills up: a write past it fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{bytes, before_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &before_);
+    ::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  sighandler_t previousHandler_ = SIG_DFL;
+};
+
+// A disk that fills up during the download: the failure event, the earlier
+// file as it was and no part of the new one.
+TEST(DownloadFaults, AFullDiskEndsWithTheFailureAndKeepsTheEarlierFile) {
+  MisbehavingServer server;
+  server.Route("/big", Answer(200, Body(1 << 20)));
+  TempFolder folder;
+  WriteTestFile(folder / "ftp.zip", "earlier");
+  Outcome outcome;
+  {
+    FileSizeLimit limit(256 * 1024);
+    outcome = Download(server.Url("/big"), folder.Path());
+  }
+  ASSERT_FALSE(outcome.events.empty());
+  EXPECT_EQ(outcome.events.back(), (std::pair<int, std::int64_t>{10, 0}));
+  EXPECT_EQ(outcome.folder, kJustTheTarget);
+  EXPECT_EQ(outcome.target, "earlier");
 }
 
 // The program releases its downloader at exit, which may come from inside an
