@@ -15,8 +15,10 @@ bool FetchServerIni(Context& m) {
   const HttpResponse response = rt.HttpGet(rt.SiteAddress() + "/wg/wg.txt");
   Control& text = m.mainWindow->Any(main_window::kServerFileBox);
   text.SetText(response.ok ? rt.FromGbk(response.body) : std::string());
-  if (response.ok) rt.WriteFile(rt.ProgramDirectory() + "/wg.ini", response.body);
-  return response.ok;
+  if (!response.ok) return false;
+  // Only a kept copy counts: the version check reads "wg.ini", and a copy
+  // left from an earlier start is no offer of this start's site.
+  return rt.WriteFile(rt.ProgramDirectory() + "/wg.ini", response.body);
 }
 
 std::string ReadServerValue(Runtime& rt, const std::string& section, const std::string& key) {

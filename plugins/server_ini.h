@@ -11,7 +11,7 @@ namespace vel {
 
 inline constexpr const char* CurrentVersionNumber = "2";
 
-// Gives whether this start's fetch succeeded.
+// Gives whether this start's fetch succeeded and its file was kept.
 bool FetchServerIni(main_window::Context& m);
 std::string ReadServerValue(Runtime& rt, const std::string& section, const std::string& key);
 void ApplyToolCaptions(main_window::Context& m);

@@ -20,6 +20,7 @@ TEST_F(VersionCheckTest, OnlyAPublishedVersionOtherThanOursPrompts) {
     std::string version;                    // what 编辑框7 holds
     bool prompts;
     int status = 200;  // of the site's answer
+    bool keptCopyReadOnly = false;  // the fetched file cannot replace it
   };
   const std::vector<Case> cases = {
       {"ours", ServerFile("2"), "", "2", false},
@@ -39,6 +40,9 @@ TEST_F(VersionCheckTest, OnlyAPublishedVersionOtherThanOursPrompts) {
       {"500, last copy published 3", "oops", ServerFile("3"), "3", false, 500},
       {"online, last copy published 2, now 3", ServerFile("3"), ServerFile("2"), "3", true},
       {"online, last copy published 3, now 2", ServerFile("2"), ServerFile("3"), "2", false},
+      // The site's file could not be kept: the old copy's version is no offer.
+      {"online 2, read-only copy published 3", ServerFile("2"), ServerFile("3"), "3", false,
+       200, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,6 +55,7 @@ TEST_F(VersionCheckTest, OnlyAPublishedVersionOtherThanOursPrompts) {
       test.runtime.httpResponses.clear();
     }
     if (!c.previousCopy.empty()) test.runtime.PutText("C:\\vel\\wg.ini", c.previousCopy);
+    if (c.keptCopyReadOnly) test.runtime.files.SetReadOnly("C:\\vel\\wg.ini");
     test.Start({MessageAnswer::Cancel});
     EXPECT_EQ(test.Field("编辑框7"), c.version);
     const std::vector<MessageBoxCall> shown = test.TakeMessages();
