@@ -1,0 +1,115 @@
+#include "runtime/qt/widgets/web_accounts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+#include <map>
+
+#include "runtime/qt/widgets/web_profile.h"
+
+namespace vel::qt {
+namespace {
+
+constexpr int kMostCharacters = 32;
+
+struct AccountProfileEntry {
+  QWebEngineProfile* profile = nullptr;
+  int pages = 0;  // pages made on the profile and not yet destroyed
+};
+
+std::map<QString, AccountProfileEntry>& Profiles() {
+  static std::map<QString, AccountProfileEntry> profiles;
+  return profiles;
+}
+
+QString AccountsFolder(QStandardPaths::StandardLocation location) {
+  return QStandardPaths::writableLocation(location) + QStringLiteral("/vel/accounts");
+}
+
+bool IsForbiddenCharacter(QChar c) {
+  static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
+  return c.unicode() < 0x20 || c.unicode() == 0x7F || kForbidden.contains(c);
+}
+
+// The engine's own name of the profile: ASCII whatever the account's name.
+QString StorageName(const QString& name) {
+  return QStringLiteral("vel-account-") + QString::fromLatin1(name.toUtf8().toHex());
+}
+
+}  // namespace
+
+bool IsValidAccountName(const QString& name) {
+  if (name.isEmpty() || name.size() > kMostCharacters) return false;
+  if (name.contains(QStringLiteral(".."))) return false;
+  if (name == QStringLiteral(".") || name.trimmed() != name) return false;
+  for (QChar c : name) {
+    if (IsForbiddenCharacter(c)) return false;
+  }
+  return true;
+}
+
+QString AccountDataFolder(const QString& name) {
+  return AccountsFolder(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + name;
+}
+
+QString AccountCacheFolder(const QString& name) {
+  return AccountsFolder(QStandardPaths::GenericCacheLocation) + QLatin1Char('/') + name;
+}
+
+QStringList AccountNames() {
+  QStringList names;
+  const QDir folder(AccountsFolder(QStandardPaths::GenericDataLocation));
+  for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    if (IsValidAccountName(name)) names.push_back(name);
+  }
+  return names;
+}
+
+bool CreateAccount(const QString& name) {
+  if (!IsValidAccountName(name)) return false;
+  return QDir().mkpath(AccountDataFolder(name)) && QDir().mkpath(AccountCacheFolder(name));
+}
+
+QWebEngineProfile* AccountProfile(const QString& name) {
+  if (!CreateAccount(name)) return nullptr;
+  AccountProfileEntry& entry = Profiles()[name];
+  if (entry.profile == nullptr) {
+    entry.profile = MakeWebProfile(StorageName(name), AccountDataFolder(name),
+                                   AccountCacheFolder(name));
+  }
+  return entry.profile;
+}
+
+void CountAccountPage(const QString& name, QObject& page) {
+  auto it = Profiles().find(name);
+  if (it == Profiles().end()) return;
+  ++it->second.pages;
+  QObject::connect(&page, &QObject::destroyed, [name] {
+    auto entry = Profiles().find(name);
+    if (entry != Profiles().end()) --entry->second.pages;
+  });
+}
+
+bool DeleteAccount(const QString& name) {
+  if (!IsValidAccountName(name)) return false;
+  // Browsers destroyed just before go with the deferred deletions.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  auto it = Profiles().find(name);
+  if (it != Profiles().end()) {
+    if (it->second.pages > 0) return false;
+    delete it->second.profile;
+    Profiles().erase(it);
+  }
+  const bool dataGone = QDir(AccountDataFolder(name)).removeRecursively();
+  const bool cacheGone = QDir(AccountCacheFolder(name)).removeRecursively();
+  return dataGone && cacheGone;
+}
+
+void ReleaseAccountProfiles() {
+  for (auto& [name, entry] : Profiles()) delete entry.profile;
+  Profiles().clear();
+}
+
+}  // namespace vel::qt
