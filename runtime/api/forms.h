@@ -80,7 +80,9 @@ struct ControlEvents {
   std::function<void(const std::string&)> titleChange;  // web browser
   std::function<void()> newWindow;                      // web browser: the page asks for a window
   std::function<void()> tick;                           // timer
-  std::function<void()> rightClick;                     // report list: right button released
+  // Report list: right button released. Tab strip: right button on a tab,
+  // which becomes the current tab first.
+  std::function<void()> rightClick;
   std::function<void(const std::string& bytes)> dataArrival;  // TCP client
   std::function<void()> connectionClosed;               // TCP client: the peer closed
   std::function<void()> positionChanged;                // slider

@@ -236,6 +236,14 @@ TabStripControl::TabStripControl(const ControlDef& def, ControlRef ref, EventSin
     TabStripControl* strip;
   };
   bar_->installEventFilter(new MiddleClick(this, bar_));
+  // The right button on a tab: that tab becomes current, then the event.
+  bar_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(bar_, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
+    const int index = bar_->tabAt(at);
+    if (index < 0 || !Events().rightClick) return;
+    bar_->setCurrentIndex(index);
+    RaiseEvent(Events().rightClick);
+  });
   Attach(frame);
 }
 
