@@ -263,7 +263,7 @@ bool FakeRuntime::DeleteWebAccount(const std::string& name) {
 bool FakeRuntime::SavePicturePng(const Picture& picture, const std::string& path) {
   if (picture.width <= 0 || picture.height <= 0) return false;
   savedPictures[path] = picture;
-  return true;
+  return WriteFile(path, "PNG");
 }
 
 bool FakeRuntime::SetGlobalKey(int key, int modifiers, std::function<void()> action) {
