@@ -94,7 +94,9 @@ void CountAccountPage(const QString& name, QObject& page) {
 
 bool DeleteAccount(const QString& name) {
   if (!IsValidAccountName(name)) return false;
-  // Browsers destroyed just before go with the deferred deletions.
+  // Browsers destroyed just before are let go once the event loop is back,
+  // their widgets later still: both are done now, so that their pages end.
+  QCoreApplication::sendPostedEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   auto it = Profiles().find(name);
   if (it != Profiles().end()) {

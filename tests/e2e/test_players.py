@@ -1,0 +1,178 @@
+"""Players' features with the real executables: second-account tabs keep
+their own logins side by side and across a restart, and go with their data
+when deleted."""
+
+import http.server
+import os
+import subprocess
+import threading
+import unittest
+import urllib.parse
+
+import vel_e2e as e2e
+from test_friends import click_at
+from test_updater import close_window
+
+OPENER_PAGE = "<script>window.onload = function () { window.open('/popup'); };</script>"
+
+
+class LoginSite(http.server.ThreadingHTTPServer):
+    """A loopback site: /login?user=NAME sets the cookie user=NAME, /opener
+    opens /popup in a new window, every request's Cookie header is noted by
+    path."""
+
+    def __init__(self):
+        self.cookies = []
+        self.lock = threading.Lock()
+        super().__init__(("127.0.0.1", 0), LoginHandler)
+        self.thread = threading.Thread(target=self.serve_forever)
+        self.thread.start()
+
+    def address(self, path):
+        return "http://127.0.0.1:%d%s" % (self.server_address[1], path)
+
+    def cookies_of(self, path):
+        with self.lock:
+            return [cookie for seen, cookie in self.cookies if seen == path]
+
+    def stop(self):
+        self.shutdown()
+        self.server_close()
+        self.thread.join()
+
+
+class LoginHandler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        url = urllib.parse.urlparse(self.path)
+        with self.server.lock:
+            self.server.cookies.append((self.path, self.headers.get("Cookie", "")))
+        content = OPENER_PAGE if url.path == "/opener" else "ok"
+        body = ("<html><head><meta charset='utf-8'><title>%s</title></head><body>%s</body></html>"
+                % (url.path.strip("/"), content)).encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        if url.path == "/login":
+            user = urllib.parse.parse_qs(url.query).get("user", ["?"])[0]
+            self.send_header("Set-Cookie", "user=%s; Max-Age=86400; Path=/" % user)
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+class AccountTabsTest(unittest.TestCase):
+    def setUp(self):
+        self.product = e2e.Product()
+        self.addCleanup(self.product.close)
+        self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
+        self.addCleanup(self.site.stop)
+        self.pages = LoginSite()
+        self.addCleanup(self.pages.stop)
+        self.account_folder = os.path.join(self.product.home, ".local", "share", "vel",
+                                           "accounts", "小号1")
+
+    def program_log(self):
+        with open(os.path.join(self.product.scratch, "program.log"), "rb") as log:
+            return log.read().decode("utf-8", "replace")
+
+    def start(self, path, answers):
+        process = self.product.start(self.site.address, [self.pages.address(path)],
+                                     VEL_DIALOG_ANSWERS=answers)
+        app = e2e.application_of(process)
+        self.assertIsNotNone(app, "the program never showed up on the accessibility bus")
+        self.assertIsNotNone(e2e.main_window(app), "MainWindow never got its title")
+        self.cookie_of(path)
+        return process, app
+
+    def cookie_of(self, path):
+        """The Cookie header of the first request of path, once it came."""
+        self.assertTrue(e2e.wait_until(lambda: self.pages.cookies_of(path), 30),
+                        "%s was never requested\n%s" % (path, self.program_log()))
+        return self.pages.cookies_of(path)[0]
+
+    def go(self, app, path):
+        """Types the address into 编辑框_网址 and presses 跳转. A page that
+        finishes loading meanwhile writes its own address into the box, as it
+        does for a user, so a go that did not reach the site is typed again."""
+        box = e2e.find_one(app, "编辑框_网址", "text")
+        for _ in range(3):
+            box.queryEditableText().setTextContents(self.pages.address(path))
+            e2e.press(e2e.find_one(app, "跳转", "push button"))
+            if e2e.wait_until(lambda: self.pages.cookies_of(path), 10):
+                break
+        return self.cookie_of(path)
+
+    def wait_for_home_page(self, app):
+        """The home page of a new account tab loaded: its load fills the
+        address box, which must not meet an address being typed."""
+        box = e2e.find_one(app, "编辑框_网址", "text")
+        self.assertTrue(e2e.wait_until(
+            lambda: e2e.text_of(box).startswith(self.site.address), 30),
+            "the account tab's home page never loaded\n" + self.program_log())
+
+    def keys(self, app, *keys):
+        """Keys pressed in MainWindow, after a click on its status bar gave it the focus."""
+        click_at(e2e.find_one(app, "状态条"))
+        subprocess.run(["xdotool", "key", "--delay", "100", *keys], check=True)
+
+    def manage_accounts(self, app, button):
+        """工具 → 小号管理, the row of 小号1 chosen, then the button. The menu is
+        opened by a click and its second item chosen with the keyboard, as
+        the item's own action would wait for the modal window it opens."""
+        click_at(e2e.find_one(app, "工具"))
+        subprocess.run(["xdotool", "key", "--delay", "150", "Down", "Down", "Return"], check=True)
+        window = e2e.find_one(app, "小号管理", "filler", timeout=20)
+        click_at(next(node for node in e2e.find_all(window, "小号1") if node.getRoleName() != "label"))
+        e2e.press(e2e.find_one(window, button, "push button"))
+        return window
+
+    def end_normally(self, process):
+        close_window(process.pid, e2e.WINDOW_TITLE)
+        self.assertTrue(e2e.wait_until(lambda: process.poll() is not None, 30),
+                        "vel did not end after its window was closed")
+        self.assertEqual(process.returncode, 0)
+
+    def test_two_accounts_log_in_side_by_side_keep_it_after_a_restart_and_go_when_deleted(self):
+        # The 小号1 question is answered as Enter does: its proposed name.
+        process, app = self.start("/login?user=main", "ok")
+        self.keys(app, "ctrl+shift+n")
+        self.assertTrue(e2e.wait_until(lambda: os.path.isdir(self.account_folder), 20),
+                        "no folder for 小号1\n" + self.program_log())
+        self.wait_for_home_page(app)
+        self.assertEqual(["none", "新建小号标签", "小号名称："], self.product.dialogs()[0])
+
+        # Typed while the 小号1 tab is current: 小号1's cookies, none yet.
+        self.assertEqual(self.go(app, "/login?user=alt"), "")
+        self.assertEqual(self.go(app, "/alt-check"), "user=alt")
+        self.keys(app, "ctrl+1")  # the main tab
+        self.assertEqual(self.go(app, "/main-check"), "user=main")
+        self.keys(app, "ctrl+2")  # the first 小号1 tab
+        self.go(app, "/opener")
+        self.assertEqual(self.cookie_of("/popup"), "user=alt")
+        self.end_normally(process)
+
+        # After a restart: the main account as it was, 小号1 as it was.
+        process, app = self.start("/main-again", "ok")
+        self.assertEqual(self.pages.cookies_of("/main-again")[0], "user=main")
+        self.manage_accounts(app, "打开")
+        self.wait_for_home_page(app)
+        self.assertEqual(self.go(app, "/alt-again"), "user=alt")
+
+        # 删除 with its confirmation answered 确定: the account's tabs close
+        # and its folder goes.
+        window = self.manage_accounts(app, "删除")
+        self.assertTrue(e2e.wait_until(lambda: not os.path.exists(self.account_folder), 20),
+                        "小号1's folder is still there\n%s\n%s"
+                        % (self.product.dialogs(), self.program_log()))
+        self.assertIn(["warning", "小号管理",
+                       "确定要删除小号“小号1”及其全部数据（登录、缓存）吗？它的标签将被关闭。"],
+                      self.product.dialogs())
+        e2e.press(e2e.find_one(window, "关闭", "push button"))
+        self.assertEqual(self.go(app, "/main-last"), "user=main")
+        self.end_normally(process)
+
+
+if __name__ == "__main__":
+    unittest.main()
