@@ -2,8 +2,10 @@
 their own logins side by side and across a restart, and go with their data
 when deleted."""
 
+import glob
 import http.server
 import os
+import struct
 import subprocess
 import threading
 import unittest
@@ -172,6 +174,91 @@ class AccountTabsTest(unittest.TestCase):
         e2e.press(e2e.find_one(window, "关闭", "push button"))
         self.assertEqual(self.go(app, "/main-last"), "user=main")
         self.end_normally(process)
+
+
+def shown_windows_of(pid):
+    found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "."],
+                           capture_output=True, text=True)
+    return set(found.stdout.split())
+
+
+def png_size(path):
+    with open(path, "rb") as picture:
+        head = picture.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+class PlayerToolsTest(unittest.TestCase):
+    def setUp(self):
+        self.product = e2e.Product()
+        self.addCleanup(self.product.close)
+        self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
+        self.addCleanup(self.site.stop)
+        self.pages = LoginSite()
+        self.addCleanup(self.pages.stop)
+
+    def start(self, path):
+        self.process = self.product.start(self.site.address, [self.pages.address(path)])
+        app = e2e.application_of(self.process)
+        self.assertIsNotNone(app, "the program never showed up on the accessibility bus")
+        self.assertIsNotNone(e2e.main_window(app), "MainWindow never got its title")
+        self.assertTrue(e2e.wait_until(lambda: self.pages.cookies_of(path), 30))
+        return app
+
+    def tab_menu(self, app, caption, *keys):
+        """The right button on the tab of that caption, then keys in its menu."""
+        tab = e2e.find_one(app, caption, "page tab", timeout=30)
+        click_at(tab, button=3)
+        subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
+
+    def test_a_screenshot_is_a_png_of_the_tab_in_the_pictures_folder_and_on_the_clipboard(self):
+        app = self.start("/shot")
+        click_at(e2e.find_one(app, "状态条"))
+        subprocess.run(["xdotool", "key", "ctrl+shift+s"], check=True)
+        pattern = os.path.join(self.product.home, "Pictures", "截图_*.png")
+        self.assertTrue(e2e.wait_until(lambda: glob.glob(pattern), 20), "no screenshot file")
+        path = glob.glob(pattern)[0]
+        self.assertRegex(os.path.basename(path), r"^截图_\d{8}_\d{6}\.png$")
+        pages = [node for node in e2e.find_all(app, "WebBrowser1") if e2e.is_showing(node)]
+        self.assertEqual(len(pages), 1)
+        extents = pages[0].queryComponent().getExtents(0)
+        self.assertEqual(png_size(path), (extents.width, extents.height))
+        self.assertTrue(e2e.find_all(app, "截图已保存：" + path), "the status bar names the file")
+        targets = subprocess.run(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"],
+                                 capture_output=True, text=True, timeout=10).stdout.split()
+        self.assertIn("image/png", targets)
+
+    def test_a_tab_set_to_ten_seconds_reloads_until_set_off(self):
+        app = self.start("/tick")
+        # 静音此标签, 取消静音, 定时刷新…; then the first choice, 10秒.
+        self.tab_menu(app, "tick", "Down", "Down", "Down", "Return")
+        subprocess.run(["xdotool", "key", "--delay", "150", "Down", "Return"], check=True)
+        self.assertTrue(e2e.wait_until(lambda: len(self.pages.cookies_of("/tick")) >= 3, 40),
+                        "the tab did not reload twice")
+        # The last choice, 关闭.
+        self.tab_menu(app, "tick", "Down", "Down", "Down", "Return")
+        subprocess.run(["xdotool", "key", "--delay", "150", "Up", "Return"], check=True)
+        seen = len(self.pages.cookies_of("/tick"))
+        # A reload may have been under way; longer than the interval, none follows.
+        self.assertFalse(e2e.wait_until(lambda: len(self.pages.cookies_of("/tick")) > seen + 1, 15),
+                         "the tab went on reloading after 关闭")
+
+    def test_the_boss_key_hides_every_window_and_brings_them_back(self):
+        app = self.start("/boss")
+        shown = shown_windows_of(self.process.pid)
+        e2e.press(e2e.find_one(app, "日历", "push button"))
+        self.assertTrue(e2e.wait_until(lambda: len(shown_windows_of(self.process.pid)) > len(shown), 20),
+                        "the calendar did not open")
+        with_tool = shown_windows_of(self.process.pid)
+        subprocess.run(["xdotool", "key", "ctrl+alt+z"], check=True)
+        self.assertTrue(e2e.wait_until(lambda: not shown_windows_of(self.process.pid), 20),
+                        "windows still shown: %s" % shown_windows_of(self.process.pid))
+        subprocess.run(["xdotool", "key", "ctrl+alt+z"], check=True)
+        self.assertTrue(e2e.wait_until(lambda: shown_windows_of(self.process.pid) == with_tool, 20),
+                        "not every window came back")
+        self.assertIsNone(self.process.poll())
 
 
 if __name__ == "__main__":
