@@ -1,6 +1,8 @@
 #include "runtime/qt/widgets/web_accounts.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
 #include <QStandardPaths>
@@ -13,6 +15,7 @@ namespace vel::qt {
 namespace {
 
 constexpr int kMostCharacters = 32;
+constexpr int kRemovalBoundMs = 2000;
 
 struct AccountProfileEntry {
   QWebEngineProfile* profile = nullptr;
@@ -38,12 +41,38 @@ QString StorageName(const QString& name) {
   return QStringLiteral("vel-account-") + QString::fromLatin1(name.toUtf8().toHex());
 }
 
+// The engine still writes a profile's last files after the profile is
+// deleted. The folder is first moved aside, so that those writes find no
+// folder under the account's name (the engine does not make one), then
+// removed; what lands in it meanwhile is removed on a later try.
+bool RemoveFolder(const QString& folder) {
+  if (!QDir(folder).exists()) return true;
+  const QString aside = folder + QStringLiteral(".deleting-") +
+                        QString::number(QDateTime::currentMSecsSinceEpoch());
+  if (!QDir().rename(folder, aside)) return false;
+  QDeadlineTimer bound(kRemovalBoundMs);
+  while (!QDir(aside).removeRecursively() && !bound.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return !QDir(folder).exists();
+}
+
 }  // namespace
+
+void RemoveLeftoverFolders() {
+  for (auto location : {QStandardPaths::GenericDataLocation, QStandardPaths::GenericCacheLocation}) {
+    const QDir accounts(AccountsFolder(location));
+    for (const QString& entry : accounts.entryList({QStringLiteral("*.deleting-*")}, QDir::Dirs)) {
+      QDir(accounts.filePath(entry)).removeRecursively();
+    }
+  }
+}
 
 bool IsValidAccountName(const QString& name) {
   if (name.isEmpty() || name.size() > kMostCharacters) return false;
   if (name.contains(QStringLiteral(".."))) return false;
-  if (name == QStringLiteral(".") || name.trimmed() != name) return false;
+  if (name.startsWith(QLatin1Char('.')) || name.trimmed() != name) return false;
+  if (name.contains(QStringLiteral(".deleting-"))) return false;
   for (QChar c : name) {
     if (IsForbiddenCharacter(c)) return false;
   }
@@ -59,6 +88,7 @@ QString AccountCacheFolder(const QString& name) {
 }
 
 QStringList AccountNames() {
+  RemoveLeftoverFolders();
   QStringList names;
   const QDir folder(AccountsFolder(QStandardPaths::GenericDataLocation));
   for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -104,8 +134,8 @@ bool DeleteAccount(const QString& name) {
     delete it->second.profile;
     Profiles().erase(it);
   }
-  const bool dataGone = QDir(AccountDataFolder(name)).removeRecursively();
-  const bool cacheGone = QDir(AccountCacheFolder(name)).removeRecursively();
+  const bool dataGone = RemoveFolder(AccountDataFolder(name));
+  const bool cacheGone = RemoveFolder(AccountCacheFolder(name));
   return dataGone && cacheGone;
 }
 

@@ -14,14 +14,18 @@ class QWebEngineProfile;
 namespace vel::qt {
 
 // A name that is safe as one folder name on every platform: not empty, at
-// most 32 characters, no path separator, no "..", no control character and
-// none of the characters Windows forbids in file names.
+// most 32 characters, not hidden (a leading "."), no path separator, no "..",
+// no control character and none of the characters Windows forbids in file
+// names.
 bool IsValidAccountName(const QString& name);
 
 QString AccountDataFolder(const QString& name);
 QString AccountCacheFolder(const QString& name);
 
-// The accounts that have a folder, sorted.
+// Removes what earlier deletions left of accounts' folders.
+void RemoveLeftoverFolders();
+
+// The accounts that have a folder, sorted (leftovers removed first).
 QStringList AccountNames();
 
 // Makes the account's folders; false for an invalid name.
