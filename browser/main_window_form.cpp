@@ -140,7 +140,8 @@ std::vector<MenuDef> Menus(Program& p) {
                    {"QQ空间", "QQ空间", [&p] { OpenSelectedSpace(p); }},
                    {"", "-", {}},
                    {"申请加入", "申请加入", [&p] { OpenRegistrationWindow(p.rt); }}}};
-  std::vector<MenuDef> menus{file, PlayerToolsMenu(p), context};
+  // Only menu-bar menus go in the bar, in this order: 文件, 工具.
+  std::vector<MenuDef> menus{file, context, PlayerToolsMenu(p)};
   for (MenuDef& menu : TabMenus(p)) menus.push_back(std::move(menu));
   return menus;
 }
