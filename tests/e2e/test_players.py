@@ -153,6 +153,14 @@ class AccountTabsTest(unittest.TestCase):
         self.keys(app, "ctrl+2")  # the first 小号1 tab
         self.go(app, "/opener")
         self.assertEqual(self.cookie_of("/popup"), "user=alt")
+        # Another program's address opens in the main account, though a
+        # 小号1 tab is current.
+        handed = subprocess.run(
+            [os.path.join(e2e.BIN_DIR, "vel-handoff"), e2e.WINDOW_TITLE,
+             self.pages.address("/handed-off")],
+            env=self.product.env(self.site.address), capture_output=True, text=True, timeout=30)
+        self.assertEqual(handed.returncode, 0, handed.stdout + handed.stderr)
+        self.assertEqual(self.cookie_of("/handed-off"), "user=main")
         self.end_normally(process)
 
         # After a restart: the main account as it was, 小号1 as it was.
