@@ -141,6 +141,14 @@ void AskBossKey(Program& p) {
   p.rt.WriteIni(SettingsFile(p.rt), "老板键", "按键", KeyChordText(*chord));
 }
 
+void MuteWhileHidden(Program& p, ControlRef browser) {
+  if (!p.hiddenByBossKey) return;
+  WebBrowser* control = p.mainWindow->Get<WebBrowser>(browser);
+  if (control == nullptr || control->Muted()) return;
+  control->SetMuted(true);
+  p.mutedByBossKey.push_back(browser);
+}
+
 void ToggleBossKey(Program& p) {
   if (p.mainWindow == nullptr) return;
   if (p.hiddenByBossKey) ShowAndUnmute(p);

@@ -35,5 +35,8 @@ void SetUpBossKey(Program& p);
 void AskBossKey(Program& p);
 // What the key does.
 void ToggleBossKey(Program& p);
+// A tab opened while the boss key hides the windows (a hand-off) is muted
+// with the others, and gets its sound back with them.
+void MuteWhileHidden(Program& p, ControlRef browser);
 
 }  // namespace vel

@@ -2,6 +2,7 @@
 
 #include "browser/accounts.h"
 #include "browser/address_text.h"
+#include "browser/boss_key.h"
 #include "browser/tab_marks.h"
 #include "browser/title_caption.h"
 #include "main_window/control_names.h"
@@ -52,6 +53,7 @@ void OpenInNewTab(Program& p, const std::string& address) {
   p.BrowserList.push_back(p.CurrentBrowser);
   WebBrowser& browser = *Browser(p, p.CurrentBrowser);
   browser.SetAccount(account);
+  MuteWhileHidden(p, p.CurrentBrowser);
   browser.SetGeometry(w.Any(kTemplateBrowser).Geometry());
   browser.SetVisible(true);
 

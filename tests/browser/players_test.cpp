@@ -320,12 +320,18 @@ TEST_F(PlayersTest, TheBossKeyHidesAndMutesThenRestoresEachTabsOwnMuteState) {
   EXPECT_TRUE(runtime.windowsHidden);
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(Tab(k).Muted()) << k;
 
+  // A hand-off while hidden: its tab is as quiet as the others.
+  OpenAddress(program, "http://127.0.0.1:9/handed-off");
+  EXPECT_TRUE(Tab(3).Muted());
+
   runtime.PressGlobalKey();
   EXPECT_FALSE(runtime.windowsHidden);
   EXPECT_FALSE(Tab(0).Muted());
   EXPECT_TRUE(Tab(1).Muted());
   EXPECT_FALSE(Tab(2).Muted());
+  EXPECT_FALSE(Tab(3).Muted());
   EXPECT_EQ(MarksOfTab(1).sound, TabSound::Muted);
+  EXPECT_EQ(MarksOfTab(3).sound, TabSound::None);
 }
 
 TEST_F(PlayersTest, TheStoredBossKeyIsUsedAndATakenOneIsSaidInTheStatusBar) {
