@@ -119,12 +119,23 @@ class GlobalKey::Filter : public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
     if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_KEY_PRESS) return false;
-    const auto* press = static_cast<const xcb_key_press_event_t*>(message);
-    const std::uint16_t held = press->state & ~(XCB_MOD_MASK_LOCK | kNumLockMask);
-    if (press->detail != grab_.code || held != grab_.modifiers) return false;
-    if (press->event != RootWindow(connection_)) return false;
-    if (action_) action_();
+    const int type = event->response_type & 0x7F;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
+    // Press and release events share one layout.
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    if (key->detail != grab_.code || key->event != RootWindow(connection_)) return false;
+    if (type == XCB_KEY_RELEASE) {
+      held_ = false;
+      lastRelease_ = key->time;
+      return true;
+    }
+    const std::uint16_t modifiers = key->state & ~(XCB_MOD_MASK_LOCK | kNumLockMask);
+    if (modifiers != grab_.modifiers) return false;
+    // A key held down repeats: as presses alone, or as a release and a press
+    // of the same moment. Only the first press acts.
+    const bool repeat = held_ || key->time == lastRelease_;
+    held_ = true;
+    if (!repeat && action_) action_();
     return true;
   }
 
@@ -132,6 +143,8 @@ class GlobalKey::Filter : public QAbstractNativeEventFilter {
   xcb_connection_t* connection_;
   Grab grab_;
   std::function<void()> action_;
+  bool held_ = false;
+  xcb_timestamp_t lastRelease_ = 0;
 };
 
 GlobalKey::GlobalKey() = default;
