@@ -1,6 +1,9 @@
 #include "browser/main_window_form.h"
 
 #include "browser/main_window_startup.h"
+#include "browser/player_tools.h"
+#include "browser/tab_marks.h"
+#include "browser/tab_menu.h"
 #include "browser/tab_keys.h"
 #include "browser/tabs.h"
 #include "browser/tool_panel.h"
@@ -56,6 +59,7 @@ void AddNavigationControls(Program& p, std::vector<ControlDef>& c) {
   strip.items = {"", ""};  // two placeholder tabs, as designed
   strip.events.currentChanged = [&p] { SwitchTab(p); };
   strip.events.closeRequest = [&p](int index) { CloseTab(p, index); };
+  strip.events.rightClick = [&p] { ShowTabMenu(p); };
   c.push_back(strip);
 
   ControlDef browser = Make(kTemplateBrowser, ControlKind::WebBrowser, {8, 96, 136, 104}, "", false);
@@ -63,6 +67,7 @@ void AddNavigationControls(Program& p, std::vector<ControlDef>& c) {
   browser.events.documentComplete = [&p] { OnBrowserDownloadComplete(p); };
   browser.events.titleChange = [&p](const std::string& title) { OnBrowserTitle(p, title); };
   browser.events.newWindow = [&p] { OnBrowserNewWindow(p); };
+  browser.events.soundChanged = [&p] { OnBrowserSoundChanged(p); };
   c.push_back(browser);
 
   c.push_back(Make(kStatusBar, ControlKind::StatusBar, {0, 265, 405, 20}));
@@ -135,7 +140,10 @@ std::vector<MenuDef> Menus(Program& p) {
                    {"QQ空间", "QQ空间", [&p] { OpenSelectedSpace(p); }},
                    {"", "-", {}},
                    {"申请加入", "申请加入", [&p] { OpenRegistrationWindow(p.rt); }}}};
-  return {file, context};
+  // Only menu-bar menus go in the bar, in this order: 文件, 工具.
+  std::vector<MenuDef> menus{file, context, PlayerToolsMenu(p)};
+  for (MenuDef& menu : TabMenus(p)) menus.push_back(std::move(menu));
+  return menus;
 }
 
 }  // namespace
@@ -151,6 +159,7 @@ FormDef MainWindowForm(Program& p) {
   form.events.created = [&p] { OnMainWindowCreated(p); };
   form.events.resized = [&p] { LayOutMainWindow(p); };
   form.shortcuts = MainWindowShortcuts(p);
+  for (ShortcutDef& key : PlayerToolKeys(p)) form.shortcuts.push_back(std::move(key));
   return form;
 }
 

@@ -39,8 +39,12 @@ void OnMainWindowCreated(Program& p) {
 }                                                                 // 16: the list is freed here
 
 void ReceiveHandOff(HandoffReceiver& r) {
+  // Another program's address opens in the main account, whichever tab is
+  // current; the receiver belongs to the Program.
+  static_cast<Program&>(r.main).accountOfNextTab = std::string();
   // The payload is GBK text up to its first zero byte.
   OpenAddress(r.main, r.main.rt.FromGbk(FindHandOffData(r, kMainWindowTitle)));
+  static_cast<Program&>(r.main).accountOfNextTab.reset();
 }
 
 }  // namespace vel

@@ -1,6 +1,7 @@
 // The program-wide state of the main program vel.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ struct Program : main_window::Context {
 
   // Downloader, DownloadRequest and TotalBytes of the plug-in downloads.
   DownloadMechanism download;
+
+  // The second account of the next tab, once, when it is not the current
+  // tab's: a hand-off opens in the main account (""), 小号管理 in the one
+  // chosen, a page's pop-up in its opener's.
+  std::optional<std::string> accountOfNextTab;
+
+  // The boss key: whether it hid the windows, and the tabs it muted.
+  bool hiddenByBossKey = false;
+  std::vector<ControlRef> mutedByBossKey;
 };
 
 // The title that MainWindow carries and under which it receives hand-offs.

@@ -1,5 +1,6 @@
 #include "browser/start_program.h"
 
+#include "browser/boss_key.h"
 #include "browser/main_window_form.h"
 
 namespace vel {
@@ -26,6 +27,7 @@ void StartProgram(Runtime& rt) {
   InitGlobals(p);
   rt.AddExitRoutine([&p] { ReleaseGlobals(p); });
   rt.LoadStartWindow(MainWindowForm(p));
+  SetUpBossKey(p);
   rt.RunMessageLoop();
 }
 

@@ -1,6 +1,9 @@
 #include "browser/tabs.h"
 
+#include "browser/accounts.h"
 #include "browser/address_text.h"
+#include "browser/boss_key.h"
+#include "browser/tab_marks.h"
 #include "browser/title_caption.h"
 #include "main_window/control_names.h"
 #include "tools/tool_windows.h"
@@ -45,9 +48,12 @@ void OpenInNewTab(Program& p, const std::string& address) {
   Window& w = *p.mainWindow;
   HideAllBrowsers(p);
   const bool noBrowserYet = p.BrowserList.empty();
+  const std::string account = AccountOfNewTab(p);
   p.CurrentBrowser = w.Clone(kTemplateBrowser);
   p.BrowserList.push_back(p.CurrentBrowser);
-  Control& browser = *w.Find(p.CurrentBrowser);
+  WebBrowser& browser = *Browser(p, p.CurrentBrowser);
+  browser.SetAccount(account);
+  MuteWhileHidden(p, p.CurrentBrowser);
   browser.SetGeometry(w.Any(kTemplateBrowser).Geometry());
   browser.SetVisible(true);
 
@@ -61,7 +67,9 @@ void OpenInNewTab(Program& p, const std::string& address) {
     p.CurrentTab = strip.Append("load..");
     strip.SetCurrent(p.CurrentTab);
   }
-  if (!address.empty()) Browser(p, p.CurrentBrowser)->Navigate(address);
+  strip.SetMarks(p.CurrentTab, MarksOfBrowser(browser));
+  strip.SetHint(p.CurrentTab, TabHint(p, p.CurrentBrowser, ""));
+  if (!address.empty()) browser.Navigate(address);
 }
 
 void SwitchTab(Program& p) {
@@ -135,10 +143,14 @@ void OnBrowserTitle(Program& p, const std::string& title) {
   for (std::size_t k = 0; k < p.BrowserList.size(); ++k) {
     if (p.BrowserList[k] != source || static_cast<int>(k) >= strip.Count()) continue;
     strip.SetCaption(static_cast<int>(k), caption);
-    strip.SetHint(static_cast<int>(k), title);
+    strip.SetHint(static_cast<int>(k), TabHint(p, source, title));
   }
 }
 
-void OnBrowserNewWindow(Program& p) { OpenInNewTab(p, ""); }
+void OnBrowserNewWindow(Program& p) {
+  // The page that asked keeps its login in the window it opens.
+  p.accountOfNextTab = AccountOfBrowser(p, p.rt.EventSource());
+  OpenInNewTab(p, "");
+}
 
 }  // namespace vel

@@ -37,6 +37,18 @@ class Control {
   void SetHeight(int v) { Rect r = Geometry(); r.height = v; SetGeometry(r); }
 };
 
+// What a tab shows beside its caption: the colour of its second account,
+// its sound, and that it reloads on a timer.
+enum class TabSound { None, Playing, Muted };
+
+struct TabMarks {
+  bool account = false;
+  std::uint32_t accountColour = 0;  // 0xRRGGBB, when account
+  TabSound sound = TabSound::None;
+  bool timedReload = false;
+  bool operator==(const TabMarks&) const = default;
+};
+
 class Button : public Control {
  public:
   static constexpr ControlKind kKind = ControlKind::Button;
@@ -81,6 +93,9 @@ class TabStrip : public Control {
   virtual void Remove(int index) = 0;
   virtual int Current() const = 0;  // -1 when there is no tab
   virtual void SetCurrent(int index) = 0;
+  // The marks a tab shows beside its caption (see TabMarks).
+  virtual void SetMarks(int index, const TabMarks& marks) = 0;
+  virtual TabMarks Marks(int index) const = 0;
 };
 
 class StatusBar : public Control {
@@ -110,6 +125,19 @@ class WebBrowser : public Control {
   virtual void Stop() = 0;
   virtual void Reload() = 0;
   virtual std::string Location() const = 0;
+  // The second account whose cookies, storage and cache the browser's pages
+  // use; empty: the main one. Takes effect only before the first navigation;
+  // a name the runtime refuses (see Runtime::CreateWebAccount) leaves the
+  // main account.
+  virtual void SetAccount(const std::string& account) = 0;
+  virtual std::string Account() const = 0;
+  virtual void SetMuted(bool muted) = 0;
+  virtual bool Muted() const = 0;
+  // Whether the page plays sound now (muted or not).
+  virtual bool Audible() const = 0;
+  // Reloads the page every so many seconds; 0 stops it.
+  virtual void SetReloadInterval(int seconds) = 0;
+  virtual int ReloadInterval() const = 0;
 };
 
 class HtmlView : public Control {

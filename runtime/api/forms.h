@@ -57,6 +57,9 @@ inline constexpr int kKeyRight = 39;
 inline constexpr int kKeyF4 = 115;
 inline constexpr int kKeyF5 = 116;
 inline constexpr int kKeyF6 = 117;
+// Letters and digits: 'A' to 'Z', '0' to '9'; function keys F1 to F12 are
+// kKeyF1 + 0 ... kKeyF1 + 11.
+inline constexpr int kKeyF1 = 112;
 
 // The modifiers of keyDown: the keys held down, one bit each.
 inline constexpr int kModifierControl = 1;
@@ -77,10 +80,13 @@ struct ControlEvents {
   std::function<void(const std::string&)> titleChange;  // web browser
   std::function<void()> newWindow;                      // web browser: the page asks for a window
   std::function<void()> tick;                           // timer
-  std::function<void()> rightClick;                     // report list: right button released
+  // Report list: right button released. Tab strip: right button on a tab,
+  // which becomes the current tab first.
+  std::function<void()> rightClick;
   std::function<void(const std::string& bytes)> dataArrival;  // TCP client
   std::function<void()> connectionClosed;               // TCP client: the peer closed
   std::function<void()> positionChanged;                // slider
+  std::function<void()> soundChanged;                   // web browser: started or stopped sounding
 };
 
 struct ToolButtonDef {

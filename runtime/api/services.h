@@ -16,6 +16,7 @@ namespace vel {
 // The selectors of Runtime::SpecialFolder that the runtime knows, numbered
 // as the system's shell library numbers them.
 inline constexpr int kSpecialFolderUserScratch = 11;  // a per-user folder for scratch files
+inline constexpr int kSpecialFolderMyPictures = 39;   // the user's pictures (made when missing)
 
 enum class MessageIcon { None = 0, Error = 0x10, Warning = 0x30, Information = 0x40 };
 enum class MessageButtons { Ok, OkCancel };
@@ -197,6 +198,34 @@ class Runtime {
   // "tencent"), so that a link handed to it reaches that program rather than
   // whatever the desktop falls back on.
   virtual bool HasLinkHandler(const std::string& scheme) = 0;
+
+  // Asks the user for a line of text, showing `initial` selected; nothing
+  // when the user cancels.
+  virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                             const std::string& initial) = 0;
+
+  // Second web accounts: each keeps its own cookies, storage and cache.
+  // The names of those that exist, sorted.
+  virtual std::vector<std::string> WebAccounts() = 0;
+  // Makes the account's folders; false for a name the runtime refuses (empty,
+  // too long, a path separator, "." or "..", a control character).
+  virtual bool CreateWebAccount(const std::string& name) = 0;
+  // Removes the account and all its data. Its browsers must be destroyed
+  // first; false when some remain or its folders could not be removed.
+  virtual bool DeleteWebAccount(const std::string& name) = 0;
+
+  // Pictures: written as a PNG file (replacing it atomically), and put on the
+  // clipboard.
+  virtual bool SavePicturePng(const Picture& picture, const std::string& path) = 0;
+  virtual void CopyPictureToClipboard(const Picture& picture) = 0;
+
+  // A key with modifiers that runs the action whichever program has the
+  // focus. It replaces the key set before; false, the old key kept, when the
+  // key is taken by another program or cannot be had.
+  virtual bool SetGlobalKey(int key, int modifiers, std::function<void()> action) = 0;
+  // Hides every shown window of the program at once; false shows again those
+  // that the hiding hid, as they were.
+  virtual void SetWindowsHidden(bool hidden) = 0;
 };
 
 }  // namespace vel

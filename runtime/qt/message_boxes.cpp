@@ -73,14 +73,21 @@ void MessageBoxes::Journal(const std::string& text, const std::string& title,
   }
 }
 
+std::optional<MessageAnswer> MessageBoxes::Scripted(const std::string& text,
+                                                   const std::string& title, MessageIcon icon,
+                                                   MessageButtons buttons) {
+  Journal(text, title, icon);
+  if (nextAnswer_ >= scriptedAnswers_.size()) return std::nullopt;
+  const std::string answer = scriptedAnswers_[nextAnswer_++];
+  if (answer == "cancel" && buttons == MessageButtons::OkCancel) return MessageAnswer::Cancel;
+  return MessageAnswer::Ok;
+}
+
 MessageAnswer MessageBoxes::Show(QWidget* parent, const std::string& text,
                                  const std::string& title, MessageIcon icon,
                                  MessageButtons buttons) {
-  Journal(text, title, icon);
-  if (nextAnswer_ < scriptedAnswers_.size()) {
-    const std::string answer = scriptedAnswers_[nextAnswer_++];
-    if (answer == "cancel" && buttons == MessageButtons::OkCancel) return MessageAnswer::Cancel;
-    return MessageAnswer::Ok;
+  if (const std::optional<MessageAnswer> scripted = Scripted(text, title, icon, buttons)) {
+    return *scripted;
   }
   QMessageBox box(QtIcon(icon), QString::fromStdString(title), QString::fromStdString(text),
                   buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel

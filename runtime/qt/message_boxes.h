@@ -2,6 +2,7 @@
 // real executables be tested without a person.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ class MessageBoxes {
   MessageBoxes();
   MessageAnswer Show(QWidget* parent, const std::string& text, const std::string& title,
                      MessageIcon icon, MessageButtons buttons);
+  // Journals a question and gives the next scripted answer; nothing when
+  // no scripted answer is left and a person has to answer.
+  std::optional<MessageAnswer> Scripted(const std::string& text, const std::string& title,
+                                        MessageIcon icon, MessageButtons buttons);
 
  private:
   void Journal(const std::string& text, const std::string& title, MessageIcon icon) const;

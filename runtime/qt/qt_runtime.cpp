@@ -21,6 +21,9 @@
 #include "runtime/qt/http_fetch.h"
 #include "runtime/core/path_mapping.h"
 #include "runtime/qt/picture_capture.h"
+#include "runtime/qt/picture_files.h"
+#include "runtime/qt/text_question.h"
+#include "runtime/qt/widgets/web_accounts.h"
 #include "runtime/core/process_info.h"
 #include "runtime/core/program_file.h"
 #include "runtime/qt/qt_downloader.h"
@@ -68,8 +71,10 @@ QtRuntime::QtRuntime(std::string programName)
 }
 
 QtRuntime::~QtRuntime() {
+  globalKey_.reset();
   startWindow_.reset();
   SetPageMessageBox(nullptr);
+  ReleaseAccountProfiles();
   ReleaseSharedWebProfile();
 }
 
@@ -271,6 +276,13 @@ std::unique_ptr<Downloader> QtRuntime::CreateDownloader() {
 }
 
 std::string QtRuntime::SpecialFolder(int selector) {
+  if (selector == kSpecialFolderMyPictures) {
+    const std::string folder =
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return folder;
+  }
   return shared::SpecialFolder(selector, [] {
     // The user's cache folder for vel, the same for the main program and FTP.
     const std::string folder =
@@ -314,6 +326,49 @@ std::unique_ptr<ProcessMemory> QtRuntime::OpenProcess(std::int64_t processId) {
 
 bool QtRuntime::HasLinkHandler(const std::string& scheme) {
   return !desktop::SchemeHandler(scheme).empty();
+}
+
+// ---- Player features --------------------------------------------------------
+
+std::optional<std::string> QtRuntime::AskText(const std::string& title, const std::string& prompt,
+                                              const std::string& initial) {
+  return AskForText(messageBoxes_, ActiveWindowWidget(), title, prompt, initial);
+}
+
+std::vector<std::string> QtRuntime::WebAccounts() {
+  std::vector<std::string> names;
+  for (const QString& name : AccountNames()) names.push_back(name.toStdString());
+  return names;
+}
+
+bool QtRuntime::CreateWebAccount(const std::string& name) {
+  return CreateAccount(QString::fromStdString(name));
+}
+
+bool QtRuntime::DeleteWebAccount(const std::string& name) {
+  return DeleteAccount(QString::fromStdString(name));
+}
+
+bool QtRuntime::SavePicturePng(const Picture& picture, const std::string& path) {
+  return SavePictureAsPng(picture, Native(path));
+}
+
+void QtRuntime::CopyPictureToClipboard(const Picture& picture) { PutPictureOnClipboard(picture); }
+
+bool QtRuntime::SetGlobalKey(int key, int modifiers, std::function<void()> action) {
+  if (!globalKey_) globalKey_ = std::make_unique<GlobalKey>();
+  // The key arrives inside the native event handling: the action runs once
+  // the event loop is back, as an event of its own.
+  return globalKey_->Set(key, modifiers, [this, action = std::move(action)] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [this, action] { Raise({}, action); },
+        Qt::QueuedConnection);
+  });
+}
+
+void QtRuntime::SetWindowsHidden(bool hidden) {
+  if (hidden) windowHiding_.Hide();
+  else windowHiding_.Restore();
 }
 
 }  // namespace vel::qt

@@ -6,8 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/qt/global_key.h"
 #include "runtime/qt/message_boxes.h"
 #include "runtime/qt/qt_window.h"
+#include "runtime/qt/window_hiding.h"
 #include "runtime/shared/event_source.h"
 
 namespace vel::qt {
@@ -70,6 +72,15 @@ class QtRuntime : public Runtime, public EventSink, public IdSource {
   bool SubclassWindow(Window& window, WindowProcedure procedure) override;
   std::unique_ptr<ProcessMemory> OpenProcess(std::int64_t processId) override;
   bool HasLinkHandler(const std::string& scheme) override;
+  std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                     const std::string& initial) override;
+  std::vector<std::string> WebAccounts() override;
+  bool CreateWebAccount(const std::string& name) override;
+  bool DeleteWebAccount(const std::string& name) override;
+  bool SavePicturePng(const Picture& picture, const std::string& path) override;
+  void CopyPictureToClipboard(const Picture& picture) override;
+  bool SetGlobalKey(int key, int modifiers, std::function<void()> action) override;
+  void SetWindowsHidden(bool hidden) override;
 
   // EventSink, IdSource.
   void Raise(ControlRef source, const std::function<void()>& handler) override;
@@ -92,6 +103,8 @@ class QtRuntime : public Runtime, public EventSink, public IdSource {
   int nextControlId_ = 0x16010001;
   MessageBoxes messageBoxes_;
   QNetworkAccessManager network_;
+  std::unique_ptr<GlobalKey> globalKey_;
+  WindowHiding windowHiding_;
 };
 
 }  // namespace vel::qt

@@ -243,7 +243,12 @@ WebBrowserControl* QtWindow::OpenRequestedWindow(WebBrowserControl& requester) {
   clonedDuringEvent_.clear();
   sink_.Raise(requester.Ref(), requester.Def().events.newWindow);
   for (auto it = clonedDuringEvent_.rbegin(); it != clonedDuringEvent_.rend(); ++it) {
-    if (auto* browser = dynamic_cast<WebBrowserControl*>(Find(*it))) return browser;
+    auto* browser = dynamic_cast<WebBrowserControl*>(Find(*it));
+    if (browser == nullptr) continue;
+    // The engine opens a requested window only on the requester's profile,
+    // and the page keeps its opener's login there.
+    browser->SetAccount(requester.Account());
+    return browser;
   }
   return nullptr;
 }

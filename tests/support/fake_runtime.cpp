@@ -178,6 +178,7 @@ std::unique_ptr<Downloader> FakeRuntime::CreateDownloader() {
 }
 
 std::string FakeRuntime::SpecialFolder(int selector) {
+  if (selector == kSpecialFolderMyPictures) return picturesFolder;
   return shared::SpecialFolder(selector, [this] { return scratchFolder; });
 }
 
@@ -228,5 +229,51 @@ std::unique_ptr<ProcessMemory> FakeRuntime::OpenProcess(std::int64_t processId) 
   return std::make_unique<SharedProcessMemory>(it->second);
 }
 
-}  // namespace vel
+std::optional<std::string> FakeRuntime::AskText(const std::string& title,
+                                               const std::string& prompt,
+                                               const std::string& initial) {
+  textQuestions.push_back({title, prompt, initial});
+  if (textAnswers.empty()) return initial;
+  std::optional<std::string> answer = textAnswers.front();
+  textAnswers.pop_front();
+  return answer;
+}
 
+bool FakeRuntime::CreateWebAccount(const std::string& name) {
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
+      name.find("..") != std::string::npos) {
+    return false;
+  }
+  webAccounts.insert(name);
+  return true;
+}
+
+bool FakeRuntime::DeleteWebAccount(const std::string& name) {
+  for (const auto& window : windows_) {
+    if (!window->IsOpen()) continue;
+    for (ControlRef ref : window->BrowserRefs()) {
+      if (window->Fake<FakeWebBrowser>(ref).Account() == name) return false;
+    }
+  }
+  if (webAccounts.erase(name) == 0) return false;
+  deletedAccounts.push_back(name);
+  return true;
+}
+
+bool FakeRuntime::SavePicturePng(const Picture& picture, const std::string& path) {
+  if (picture.width <= 0 || picture.height <= 0) return false;
+  savedPictures[path] = picture;
+  return WriteFile(path, "PNG");
+}
+
+bool FakeRuntime::SetGlobalKey(int key, int modifiers, std::function<void()> action) {
+  if (!globalKeyFree(key, modifiers)) return false;
+  globalKey = GlobalKeyGrab{key, modifiers, std::move(action)};
+  return true;
+}
+
+void FakeRuntime::PressGlobalKey() {
+  if (globalKey && globalKey->action) events_.Raise(ControlRef{}, globalKey->action);
+}
+
+}  // namespace vel

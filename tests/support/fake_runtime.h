@@ -120,7 +120,33 @@ class FakeRuntime : public Runtime {
   std::set<std::string> linkHandlers;          // URL schemes the desktop has a program for
   std::vector<std::string> linkHandlerQueries;  // every scheme asked about, in order
 
+  // Text questions: each takes the next answer (nothing: cancelled); with
+  // none left the proposed text is accepted, as Enter does.
+  struct TextQuestion {
+    std::string title, prompt, initial;
+    bool operator==(const TextQuestion&) const = default;
+  };
+  std::vector<TextQuestion> textQuestions;
+  std::deque<std::optional<std::string>> textAnswers;
+  // Second web accounts that exist; names with a path separator, "..", or
+  // empty are refused, as the runtime refuses them.
+  std::set<std::string> webAccounts;
+  std::vector<std::string> deletedAccounts;
+  std::string picturesFolder = "C:\\pictures";  // special folder 39
+  std::map<std::string, Picture> savedPictures;  // by path, as given
+  std::vector<Picture> clipboardPictures;
+  // The global key: whether it can be had, and what is grabbed now.
+  std::function<bool(int key, int modifiers)> globalKeyFree = [](int, int) { return true; };
+  struct GlobalKeyGrab {
+    int key = 0, modifiers = 0;
+    std::function<void()> action;
+  };
+  std::optional<GlobalKeyGrab> globalKey;
+  bool windowsHidden = false;
+
   // --- Helpers for tests -----------------------------------------------------
+  // The user presses the global key: its action runs.
+  void PressGlobalKey();
 
   // The most recent window of that form, open or closed; throws
   // std::logic_error when there is none.
@@ -199,6 +225,20 @@ class FakeRuntime : public Runtime {
     linkHandlerQueries.push_back(scheme);
     return linkHandlers.count(scheme) != 0;
   }
+  std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                     const std::string& initial) override;
+  std::vector<std::string> WebAccounts() override {
+    return {webAccounts.begin(), webAccounts.end()};
+  }
+  bool CreateWebAccount(const std::string& name) override;
+  // Refused while a window still has a browser of the account.
+  bool DeleteWebAccount(const std::string& name) override;
+  bool SavePicturePng(const Picture& picture, const std::string& path) override;
+  void CopyPictureToClipboard(const Picture& picture) override {
+    clipboardPictures.push_back(picture);
+  }
+  bool SetGlobalKey(int key, int modifiers, std::function<void()> action) override;
+  void SetWindowsHidden(bool hidden) override { windowsHidden = hidden; }
 
  private:
   FakeWindow& NewWindow(const FormDef& form);

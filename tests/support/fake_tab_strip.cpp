@@ -7,6 +7,7 @@ namespace vel {
 FakeTabStrip::FakeTabStrip(const ControlDef& def, ControlRef ref, FakeEvents& events)
     : FakeControl(def, ref), currentChanged_(def.events.currentChanged), events_(events) {
   for (const std::string& caption : def.items) tabs_.push_back({caption, {}});
+  marks_.resize(tabs_.size());
   if (!tabs_.empty()) current_ = 0;
 }
 
@@ -30,6 +31,7 @@ void FakeTabStrip::SetHint(int index, const std::string& hint) {
 
 int FakeTabStrip::Append(const std::string& caption) {
   tabs_.push_back({caption, {}});
+  marks_.emplace_back();
   if (Count() == 1) ChangeCurrent(0);
   return Count() - 1;
 }
@@ -37,11 +39,20 @@ int FakeTabStrip::Append(const std::string& caption) {
 void FakeTabStrip::Remove(int index) {
   if (!HasTab(index)) return;
   tabs_.erase(tabs_.begin() + index);
+  marks_.erase(marks_.begin() + index);
   if (index == current_) {
     ChangeCurrent(tabs_.empty() ? -1 : std::min(index, Count() - 1));
   } else if (index < current_) {
     ChangeCurrent(current_ - 1);
   }
+}
+
+void FakeTabStrip::SetMarks(int index, const TabMarks& marks) {
+  if (HasTab(index)) marks_[index] = marks;
+}
+
+TabMarks FakeTabStrip::Marks(int index) const {
+  return HasTab(index) ? marks_[index] : TabMarks{};
 }
 
 int FakeTabStrip::Current() const { return current_; }

@@ -48,6 +48,8 @@ class FakeTabStrip : public FakeControl<TabStrip> {
   int Current() const override;
   // Also what a user's click on a tab does.
   void SetCurrent(int index) override;
+  void SetMarks(int index, const TabMarks& marks) override;
+  TabMarks Marks(int index) const override;
 
   const std::vector<Tab>& Tabs() const { return tabs_; }
 
@@ -56,6 +58,7 @@ class FakeTabStrip : public FakeControl<TabStrip> {
   void ChangeCurrent(int index);
 
   std::vector<Tab> tabs_;
+  std::vector<TabMarks> marks_;  // alongside tabs_
   int current_ = -1;
   std::function<void()> currentChanged_;
   FakeEvents& events_;

@@ -23,6 +23,18 @@ class FakeWebBrowser : public FakeControl<WebBrowser> {
   void Stop() override { ++stops_; }
   void Reload() override { ++reloads_; }
   std::string Location() const override { return location_; }
+  void SetAccount(const std::string& account) override {
+    if (navigations_.empty()) account_ = account;
+  }
+  std::string Account() const override { return account_; }
+  void SetMuted(bool muted) override { muted_ = muted; }
+  bool Muted() const override { return muted_; }
+  bool Audible() const override { return audible_; }
+  void SetReloadInterval(int seconds) override { reloadInterval_ = seconds > 0 ? seconds : 0; }
+  int ReloadInterval() const override { return reloadInterval_; }
+
+  // The page starts or stops playing sound (the test raises soundChanged).
+  void SetAudible(bool audible) { audible_ = audible; }
 
   // The page moved on by itself (a redirect, a link the user followed).
   void SetLocation(const std::string& address) { location_ = address; }
@@ -46,6 +58,10 @@ class FakeWebBrowser : public FakeControl<WebBrowser> {
   int forwards_ = 0;
   int stops_ = 0;
   int reloads_ = 0;
+  std::string account_;
+  bool muted_ = false;
+  bool audible_ = false;
+  int reloadInterval_ = 0;
 };
 
 }  // namespace vel

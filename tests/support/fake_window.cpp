@@ -61,6 +61,14 @@ std::vector<ControlRef> FakeWindow::RefsNamed(const std::string& name) const {
   return refs;
 }
 
+std::vector<ControlRef> FakeWindow::BrowserRefs() const {
+  std::vector<ControlRef> refs;
+  for (const Entry& entry : entries_) {
+    if (entry.def.kind == ControlKind::WebBrowser) refs.push_back(entry.control->Ref());
+  }
+  return refs;
+}
+
 void FakeWindow::RaiseCreated() { events_.Raise(WindowRef(), form_.events.created); }
 
 void FakeWindow::Resize(Size size) {
@@ -129,6 +137,11 @@ void FakeWindow::RaiseStatusText(ControlRef browser, const std::string& text) {
 void FakeWindow::RaiseDocumentComplete(ControlRef browser) {
   Entry& entry = RequireKind(Require(browser), ControlKind::WebBrowser);
   events_.Raise(browser, entry.def.events.documentComplete);
+}
+
+void FakeWindow::RaiseSoundChanged(ControlRef browser) {
+  Entry& entry = RequireKind(Require(browser), ControlKind::WebBrowser);
+  events_.Raise(browser, entry.def.events.soundChanged);
 }
 
 void FakeWindow::RaiseTitleChange(ControlRef browser, const std::string& title) {

@@ -94,6 +94,10 @@ class FakeWindow : public Window {
   void RaiseDocumentComplete(ControlRef browser);
   void RaiseTitleChange(ControlRef browser, const std::string& title);
   void RaiseNewWindow(ControlRef browser);
+  // The browser's page started or stopped sounding, or was muted.
+  void RaiseSoundChanged(ControlRef browser);
+  // Every live web browser of the window, copies included.
+  std::vector<ControlRef> BrowserRefs() const;
   // A running timer's tick; a stopped timer (interval 0) throws.
   void Tick(const std::string& timerName);
   // A menu item, by item name, in any of the form's menus.

@@ -15,6 +15,7 @@
 
 #include "runtime/core/path_mapping.h"
 #include "runtime/qt/widgets/see_through_group_box.h"
+#include "runtime/qt/widgets/tab_marks.h"
 #include "runtime/text/gbk_text.h"
 #include "runtime/zip/zip_extract.h"
 
@@ -235,6 +236,14 @@ TabStripControl::TabStripControl(const ControlDef& def, ControlRef ref, EventSin
     TabStripControl* strip;
   };
   bar_->installEventFilter(new MiddleClick(this, bar_));
+  // The right button on a tab: that tab becomes current, then the event.
+  bar_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(bar_, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
+    const int index = bar_->tabAt(at);
+    if (index < 0 || !Events().rightClick) return;
+    bar_->setCurrentIndex(index);
+    RaiseEvent(Events().rightClick);
+  });
   Attach(frame);
 }
 
@@ -270,6 +279,30 @@ int TabStripControl::Current() const { return bar_->currentIndex(); }
 
 void TabStripControl::SetCurrent(int index) {
   if (index >= 0 && index < bar_->count()) bar_->setCurrentIndex(index);
+}
+
+// A tab's marks live with the tab as its data, so they move when tabs go.
+void TabStripControl::SetMarks(int index, const TabMarks& marks) {
+  if (index < 0 || index >= bar_->count()) return;
+  bar_->setTabData(index, QVariantList{marks.account, marks.accountColour,
+                                       static_cast<int>(marks.sound), marks.timedReload});
+  const QIcon icon = TabMarksIcon(marks);
+  bar_->setTabIcon(index, icon);
+  if (icon.isNull()) return;
+  const QSize size = icon.availableSizes().value(0);
+  const QSize shown = bar_->iconSize();
+  if (size.width() > shown.width() || size.height() != shown.height()) bar_->setIconSize(size);
+}
+
+TabMarks TabStripControl::Marks(int index) const {
+  const QVariantList data = bar_->tabData(index).toList();
+  if (data.size() != 4) return {};
+  TabMarks marks;
+  marks.account = data[0].toBool();
+  marks.accountColour = data[1].toUInt();
+  marks.sound = static_cast<TabSound>(data[2].toInt());
+  marks.timedReload = data[3].toBool();
+  return marks;
 }
 
 StatusBarControl::StatusBarControl(const ControlDef& def, ControlRef ref, EventSink& sink,

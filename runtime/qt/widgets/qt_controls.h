@@ -70,6 +70,8 @@ class TabStripControl : public WidgetControl<TabStrip> {
   void Remove(int index) override;
   int Current() const override;
   void SetCurrent(int index) override;
+  void SetMarks(int index, const TabMarks& marks) override;
+  TabMarks Marks(int index) const override;
 
  protected:
   void PlaceWidget() override;

@@ -6,11 +6,13 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineHistory>
+#include <algorithm>
 #include <cctype>
 #include <functional>
 
 #include "runtime/core/path_mapping.h"
 #include "runtime/qt/widgets/crash_notice.h"
+#include "runtime/qt/widgets/web_accounts.h"
 #include "runtime/qt/widgets/web_fullscreen.h"
 #include "runtime/qt/widgets/web_page.h"
 #include "runtime/qt/widgets/browser_find_bar.h"
@@ -19,6 +21,8 @@
 
 namespace vel::qt {
 namespace {
+
+constexpr int kLongestReloadSeconds = 24 * 60 * 60;
 
 constexpr char kStatusMarker[] = "\x01vel-status\x01";
 
@@ -39,8 +43,9 @@ const char kStatusScript[] = R"JS(
 
 class BrowserPage : public WebPage {
  public:
-  BrowserPage(QObject* parent, std::function<void(const QString&)> onStatus)
-      : WebPage(parent), onStatus_(std::move(onStatus)) {
+  BrowserPage(QWebEngineProfile* profile, QObject* parent,
+              std::function<void(const QString&)> onStatus)
+      : WebPage(profile, parent), onStatus_(std::move(onStatus)) {
     QWebEngineScript script;
     script.setName(QStringLiteral("vel-status"));
     script.setSourceCode(QString::fromUtf8(kStatusScript));
@@ -107,7 +112,7 @@ QWebEngineView* WebBrowserControl::View() {
     return target ? target->View() : nullptr;
   });
   view_->setObjectName(QString::fromStdString(Name() + ".view"));
-  auto* page = new BrowserPage(view_, [this](const QString& text) { ReportStatus(text); });
+  QWebEnginePage* page = MakePage();
   view_->setPage(page);
   Widget()->layout()->addWidget(view_);
   AllowFullScreen(view_);
@@ -125,6 +130,21 @@ QWebEngineView* WebBrowserControl::View() {
     }
   });
   return view_;
+}
+
+// The page on the account's profile (the shared one for the main account or
+// a name the accounts refuse), muted as asked before it existed; its sound
+// is reported as it starts and stops.
+QWebEnginePage* WebBrowserControl::MakePage() {
+  QWebEngineProfile* profile = account_.isEmpty() ? nullptr : AccountProfile(account_);
+  if (profile == nullptr) account_.clear();
+  auto* page = new BrowserPage(profile, view_, [this](const QString& text) { ReportStatus(text); });
+  if (profile != nullptr) CountAccountPage(account_, *page);
+  page->setAudioMuted(muted_);
+  const auto reportSound = [this] { RaiseEvent(Events().soundChanged); };
+  QObject::connect(page, &QWebEnginePage::recentlyAudibleChanged, reportSound);
+  QObject::connect(page, &QWebEnginePage::audioMutedChanged, reportSound);
+  return page;
 }
 
 // Keys that act on the shown browser alone: zoom, find, Esc while loading,
@@ -165,6 +185,38 @@ void WebBrowserControl::Reload() {
 
 std::string WebBrowserControl::Location() const {
   return view_ ? view_->url().toString().toStdString() : std::string();
+}
+
+void WebBrowserControl::SetAccount(const std::string& account) {
+  if (view_ == nullptr) account_ = QString::fromStdString(account);
+}
+
+std::string WebBrowserControl::Account() const { return account_.toStdString(); }
+
+void WebBrowserControl::SetMuted(bool muted) {
+  muted_ = muted;
+  if (view_) view_->page()->setAudioMuted(muted);
+}
+
+bool WebBrowserControl::Muted() const { return view_ ? view_->page()->isAudioMuted() : muted_; }
+
+bool WebBrowserControl::Audible() const { return view_ && view_->page()->recentlyAudible(); }
+
+void WebBrowserControl::SetReloadInterval(int seconds) {
+  if (seconds <= 0) {
+    delete reloadTimer_;
+    reloadTimer_ = nullptr;
+    return;
+  }
+  if (reloadTimer_ == nullptr) {
+    reloadTimer_ = new QTimer(Widget());
+    QObject::connect(reloadTimer_, &QTimer::timeout, [this] { Reload(); });
+  }
+  reloadTimer_->start(std::min(seconds, kLongestReloadSeconds) * 1000);
+}
+
+int WebBrowserControl::ReloadInterval() const {
+  return reloadTimer_ ? reloadTimer_->interval() / 1000 : 0;
 }
 
 }  // namespace vel::qt

@@ -2,6 +2,7 @@
 // use, so hidden templates cost nothing.
 #pragma once
 
+#include <QTimer>
 #include <QWebEngineView>
 
 #include "runtime/qt/widgets/qt_control_base.h"
@@ -36,6 +37,13 @@ class WebBrowserControl : public WidgetControl<WebBrowser> {
   void Stop() override;
   void Reload() override;
   std::string Location() const override;
+  void SetAccount(const std::string& account) override;
+  std::string Account() const override;
+  void SetMuted(bool muted) override;
+  bool Muted() const override;
+  bool Audible() const override;
+  void SetReloadInterval(int seconds) override;
+  int ReloadInterval() const override;
 
   QWebEngineView* View();
   // Zoom and find are the browser's own (browser_zoom.h, browser_find_bar.h);
@@ -46,11 +54,15 @@ class WebBrowserControl : public WidgetControl<WebBrowser> {
  private:
   void ReportStatus(const QString& text);
   void AddOwnKeys();
+  QWebEnginePage* MakePage();
 
   BrowserHost& host_;
   QWebEngineView* view_ = nullptr;
   BrowserZoom* zoom_ = nullptr;
   BrowserFindBar* findBar_ = nullptr;
+  QString account_;  // empty: the shared profile
+  bool muted_ = false;
+  QTimer* reloadTimer_ = nullptr;
 };
 
 // What an address typed by a user or handed by the program means as a URL:

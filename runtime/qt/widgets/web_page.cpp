@@ -40,7 +40,8 @@ QString PageDialogTitle(const QUrl& origin) {
   return QStringLiteral("来自 %1 的网页消息").arg(host);
 }
 
-WebPage::WebPage(QObject* parent) : QWebEnginePage(&SharedWebProfile(), parent) {
+WebPage::WebPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile != nullptr ? profile : &SharedWebProfile(), parent) {
   AskCertificateErrors(this);
   AskPermissions(this);
 }

@@ -1,4 +1,4 @@
-// The page every browser shows: on the shared profile, with JavaScript
+// The page every browser shows: on the shared profile or an account's, with JavaScript
 // dialogs, certificate warnings and permission questions in Chinese.
 #pragma once
 
@@ -18,7 +18,8 @@ void SetPageMessageBox(PageMessageBox box);
 
 class WebPage : public QWebEnginePage {
  public:
-  explicit WebPage(QObject* parent);
+  // On the given profile; nullptr: the shared one.
+  WebPage(QWebEngineProfile* profile, QObject* parent);
 
  protected:
   void javaScriptAlert(const QUrl& origin, const QString& message) override;

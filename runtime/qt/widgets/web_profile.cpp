@@ -32,15 +32,22 @@ void PrepareEngineLanguage() {
 
 QString WebProfileFolder() { return VelFolder(QStandardPaths::GenericDataLocation); }
 
+QWebEngineProfile* MakeWebProfile(const QString& name, const QString& dataFolder,
+                                  const QString& cacheFolder) {
+  PrepareEngineLanguage();
+  auto* made = new QWebEngineProfile(name);
+  made->setPersistentStoragePath(dataFolder);
+  made->setCachePath(cacheFolder);
+  made->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+  made->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+  made->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh"));
+  return made;
+}
+
 QWebEngineProfile& SharedWebProfile() {
   if (profile != nullptr) return *profile;
-  PrepareEngineLanguage();
-  profile = new QWebEngineProfile(QStringLiteral("vel"));
-  profile->setPersistentStoragePath(WebProfileFolder());
-  profile->setCachePath(VelFolder(QStandardPaths::GenericCacheLocation));
-  profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-  profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
-  profile->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh"));
+  profile = MakeWebProfile(QStringLiteral("vel"), WebProfileFolder(),
+                           VelFolder(QStandardPaths::GenericCacheLocation));
   return *profile;
 }
 

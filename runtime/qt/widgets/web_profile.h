@@ -21,4 +21,11 @@ void ReleaseSharedWebProfile();
 // The folder of the profile's own files (created on first use).
 QString WebProfileFolder();
 
+// Makes a persistent profile with its files in the two folders and what
+// every profile of vel has: the zh-CN engine language and Accept-Language,
+// persistent cookies, a disk cache. The main profile and every second
+// account's profile are made here.
+QWebEngineProfile* MakeWebProfile(const QString& name, const QString& dataFolder,
+                                  const QString& cacheFolder);
+
 }  // namespace vel::qt

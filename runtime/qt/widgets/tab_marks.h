@@ -1,0 +1,15 @@
+// The icon a tab shows for its marks: a dot in its account's colour, a
+// speaker while its page sounds (struck through when muted), a clock while
+// it reloads on a timer.
+#pragma once
+
+#include <QIcon>
+
+#include "runtime/runtime_services.h"
+
+namespace vel::qt {
+
+// A null icon when the tab has no mark.
+QIcon TabMarksIcon(const TabMarks& marks);
+
+}  // namespace vel::qt
