@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "friends/friend_directory.h"
 #include "runtime/qt/qt_runtime.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/temp_folder.h"
@@ -228,6 +230,69 @@ TEST_F(ControlsTest, ReportListTakesManyRowsAtOnceAndShowsThemOnTheNextTurn) {
   EXPECT_EQ(list.RowCount(), 0);
   EXPECT_EQ(view->model()->rowCount(), 0);
   EXPECT_EQ(list.Cell(0, 0), "");
+}
+
+// A hundred thousand rows reach the view over several turns of the event
+// loop; between them the list scrolls and takes clicks.
+TEST_F(ControlsTest, ReportListTakesClicksAndScrollsWhileItFills) {
+  ReportList& list = window->Get<ReportList>("超级列表框1");
+  auto* view = WidgetNamed<QTreeView>("超级列表框1");
+  constexpr int kRows = 100000;
+  for (int i = 0; i < kRows; ++i) list.SetCell(list.AppendRow(), 0, std::to_string(10000 + i));
+  ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount() > 0; }));
+  ASSERT_LT(view->model()->rowCount(), kRows) << "the view takes the rows over several turns";
+
+  const QRect first = view->visualRect(view->model()->index(0, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center());
+  QTest::mouseClick(view->viewport(), Qt::RightButton, {}, first.center());
+  EXPECT_EQ(rightClicks, 1);
+  EXPECT_EQ(list.SelectedRow(), 0);
+  const QPoint middle = view->viewport()->rect().center();
+  QWheelEvent wheel(middle, view->viewport()->mapToGlobal(middle), {}, QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->viewport(), &wheel);
+  EXPECT_GT(view->verticalScrollBar()->value(), 0) << "the wheel scrolls the rows shown";
+  EXPECT_LT(view->model()->rowCount(), kRows) << "all of it while rows were still coming";
+
+  ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount() == kRows; }));
+  EXPECT_EQ(view->model()->index(kRows - 1, 0).data().toString().toStdString(),
+            std::to_string(10000 + kRows - 1));
+  EXPECT_EQ(list.SelectedRow(), 0) << "the selection stays on its row";
+}
+
+// "刷新"'s fill from a directory the size the site publishes: every player
+// reaches the view, in record order, every field in its column.
+TEST_F(ControlsTest, FriendDirectoryOfAHundredThousandPlayersArrivesCompleteAndInOrder) {
+  constexpr int kPlayers = 100000;
+  TempFolder scratch;
+  const std::string file = scratch / "qqzhe.edb";
+  ASSERT_TRUE(RunSqlcipher(file,
+      "PRAGMA key = '6183';\n"
+      "CREATE TABLE players (\"QQ号\" TEXT, \"农场等级\" TEXT, \"牧场等级\" TEXT, \"加我要求\" TEXT);\n"
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999)\n"
+      "  INSERT INTO players SELECT 100000 + i, i % 120, i % 90, '每天来收菜 ' || i FROM n;\n"));
+  main_window::Context m(rt);
+  m.mainWindow = window;
+  FriendDirectory directory;
+  directory.FriendTable = rt.OpenRecordTable(file, kFriendTablePassword);
+  FillFriendList(m, directory);
+
+  auto* view = WidgetNamed<QTreeView>("超级列表框1");
+  ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount() == kPlayers; }));
+  const QAbstractItemModel& shown = *view->model();
+  int wrong = 0;
+  for (int i = 0; i < kPlayers && wrong < 5; ++i) {
+    const std::vector<std::string> expected = {std::to_string(100000 + i),
+                                               std::to_string(i % 120), std::to_string(i % 90),
+                                               "每天来收菜 " + std::to_string(i)};
+    for (int column = 0; column < 4; ++column) {
+      const std::string cell = shown.index(i, column).data().toString().toStdString();
+      if (cell != expected[column]) {
+        ADD_FAILURE() << "row " << i << " column " << column << ": " << cell;
+        ++wrong;
+      }
+    }
+  }
 }
 
 TEST_F(ControlsTest, ReportListRightClickWithAndWithoutASelectedRow) {
