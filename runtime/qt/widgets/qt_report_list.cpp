@@ -82,9 +82,9 @@ void ReportRowsModel::Clear() {
 void ReportRowsModel::Flush() {
   flushQueued_ = false;
   if (shown_ >= rows_) return;
-  const int last = std::min(rows_, shown_ + kRowsPerTurn) - 1;
-  beginInsertRows(QModelIndex(), shown_, last);
-  shown_ = last + 1;
+  const int chunk = std::min(rows_ - shown_, std::max(kFirstRows, shown_));
+  beginInsertRows(QModelIndex(), shown_, shown_ + chunk - 1);
+  shown_ += chunk;
   endInsertRows();
   if (shown_ < rows_) QueueFlush();
 }

@@ -3,7 +3,8 @@
 // Program code appends rows one by one; the rows reach the view in bulk on
 // the next turns of the event loop, a chunk per turn, so that a list of a
 // hundred thousand rows fills without holding the window up: it scrolls and
-// takes clicks between the chunks.
+// takes clicks between the chunks. Each chunk is as large as the rows shown
+// before it, so that the view lays its rows out a few times only.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -24,8 +25,8 @@ class ReportRowsModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  // Rows the view takes in one turn of the event loop.
-  static constexpr int kRowsPerTurn = 8192;
+  // Rows the view takes in the first turn of the event loop.
+  static constexpr int kFirstRows = 8192;
 
   // Every row, those not yet shown included.
   int AllRows() const { return rows_; }
