@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
@@ -233,31 +234,43 @@ TEST_F(ControlsTest, ReportListTakesManyRowsAtOnceAndShowsThemOnTheNextTurn) {
 }
 
 // A hundred thousand rows reach the view over several turns of the event
-// loop; between them the list scrolls and takes clicks.
+// loop; input that arrives meanwhile is handled between them, while rows are
+// still coming.
 TEST_F(ControlsTest, ReportListTakesClicksAndScrollsWhileItFills) {
   ReportList& list = window->Get<ReportList>("超级列表框1");
   auto* view = WidgetNamed<QTreeView>("超级列表框1");
+  QWidget* rows = view->viewport();
   constexpr int kRows = 100000;
   for (int i = 0; i < kRows; ++i) list.SetCell(list.AppendRow(), 0, std::to_string(10000 + i));
-  ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount() > 0; }));
-  ASSERT_LT(view->model()->rowCount(), kRows) << "the view takes the rows over several turns";
 
-  const QRect first = view->visualRect(view->model()->index(0, 0));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center());
-  QTest::mouseClick(view->viewport(), Qt::RightButton, {}, first.center());
-  EXPECT_EQ(rightClicks, 1);
-  EXPECT_EQ(list.SelectedRow(), 0);
-  const QPoint middle = view->viewport()->rect().center();
-  QWheelEvent wheel(middle, view->viewport()->mapToGlobal(middle), {}, QPoint(0, -120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(view->viewport(), &wheel);
-  EXPECT_GT(view->verticalScrollBar()->value(), 0) << "the wheel scrolls the rows shown";
-  EXPECT_LT(view->model()->rowCount(), kRows) << "all of it while rows were still coming";
+  const QPointF top(20, 5);
+  const QPointF global = rows->mapToGlobal(top);
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    QCoreApplication::postEvent(rows, new QMouseEvent(QEvent::MouseButtonPress, top, global,
+                                                      button, button, Qt::NoModifier));
+    QCoreApplication::postEvent(rows, new QMouseEvent(QEvent::MouseButtonRelease, top, global,
+                                                      button, Qt::NoButton, Qt::NoModifier));
+  }
+  QCoreApplication::postEvent(rows, new QWheelEvent(top, global, {}, QPoint(0, -120),
+                                                    Qt::NoButton, Qt::NoModifier,
+                                                    Qt::NoScrollPhase, false));
+  int shownMeanwhile = -1;
+  int clicksMeanwhile = -1;
+  int scrolledTo = -1;
+  QMetaObject::invokeMethod(view, [&] {
+    shownMeanwhile = view->model()->rowCount();
+    clicksMeanwhile = rightClicks;
+    scrolledTo = view->verticalScrollBar()->value();
+  }, Qt::QueuedConnection);
 
-  ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount() == kRows; }));
+  ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount() == kRows && scrolledTo != -1; }));
+  EXPECT_GT(shownMeanwhile, 0);
+  EXPECT_LT(shownMeanwhile, kRows) << "the input was handled while rows were still coming";
+  EXPECT_EQ(clicksMeanwhile, 1);
+  EXPECT_GT(scrolledTo, 0) << "the wheel scrolls the rows shown";
+  EXPECT_EQ(list.SelectedRow(), 0) << "the left click selected the top row, and it stays";
   EXPECT_EQ(view->model()->index(kRows - 1, 0).data().toString().toStdString(),
             std::to_string(10000 + kRows - 1));
-  EXPECT_EQ(list.SelectedRow(), 0) << "the selection stays on its row";
 }
 
 // "刷新"'s fill from a directory the size the site publishes: every player
