@@ -5,7 +5,10 @@ byte 0x02 appears in the sender's memory. The address handed over is blank,
 so every hand-off runs the real callback (it writes the address box, which
 then repaints) and no tab opens; the next message goes only once the browser
 has handled the one before. A second run of empty addresses, which leave the
-emptied address box as it is, shows the transport without the repaint.
+emptied address box as it is, shows the transport without the repaint. A
+third run hands over the address of a page on the site, so that every
+hand-off opens a tab that loads while the next ones arrive (fewer of them:
+BENCH_TAB_HANDOFFS, 200 by default).
 Prints the median and the 99th percentile (absolute milliseconds).
 
 Run it from the repository: bench/run handoff  (or python3 bench/handoff.py
@@ -21,6 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bench_common as common  # noqa: E402
 
 HAND_OFFS = int(os.environ.get("BENCH_HANDOFFS", "1000"))
+TAB_HAND_OFFS = int(os.environ.get("BENCH_TAB_HANDOFFS", "200"))
 TITLE = "Lumora助手 - VEL浏览器官方网站 - 当前版本：v1.1"
 
 
@@ -80,12 +84,15 @@ def main():
         site.forget_requests()
         blank = hand_off(sender, env, HAND_OFFS)
         empty = hand_off(sender, env, HAND_OFFS, address="")
+        requested = len(site.lines)
+        tabs = hand_off(sender, env, TAB_HAND_OFFS, address=site.address + "/")
         if process.poll() is not None:
             raise RuntimeError("vel ended during the run")
         report("hand-off round trip, send to acknowledgement, blank address", blank)
         report("the same with empty addresses (no repaint)", empty)
-        print("pages requested meanwhile: %d (blank and empty addresses open none)"
-              % len(site.lines))
+        report("the same with a page's address (each opens a tab)", tabs)
+        print("pages requested meanwhile: %d by blank and empty addresses (they open none)"
+              % requested)
     finally:
         common.end_tree(process)
         site.stop()

@@ -2,8 +2,10 @@
 """Memory benchmark: 20 pages opened one after the other, then the whole
 process tree's memory once all 20 have rendered, for vel (pages typed into
 the address box, through the accessibility bus) and for falkon (the same 20
-pages handed one by one to the running falkon, each in a new tab). Prints
-resident and proportional memory of each and the ratios vel/falkon.
+pages handed one by one to the running falkon, each in a new tab). Two
+cases: the 20 pages on one site, and each page on a site of its own (20
+loopback addresses, 127.0.0.2 and on, each served by its own velsite).
+Prints resident and proportional memory of each and the ratios vel/falkon.
 
 Run it from the repository: bench/run memory"""
 
@@ -32,6 +34,40 @@ def make_site():
         with open(os.path.join(root, "img", "end%d.svg" % n), "w") as svg:
             svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>")
     return root
+
+
+class ManySites:
+    """One velsite per page, on 127.0.0.2, 127.0.0.3, ...: page n is on a
+    site of its own. Waiting for a request waits on the site that serves it."""
+
+    def __init__(self, root, count):
+        self.sites = [common.Site(root, ("--bind", "127.0.0.%d" % (n + 1)))
+                      for n in range(1, count + 1)]
+
+    def pages(self):
+        return [site.address + "/p%d.html" % n for n, site in enumerate(self.sites, start=1)]
+
+    def wait_for(self, text, timeout):
+        return self._site_of(text).wait_for(text, timeout)
+
+    def count(self, text):
+        return self._site_of(text).count(text)
+
+    def forget_requests(self):
+        for site in self.sites:
+            site.forget_requests()
+
+    def stop(self):
+        for site in self.sites:
+            site.stop()
+
+    @property
+    def address(self):
+        return self.sites[0].address
+
+    def _site_of(self, text):
+        digits = "".join(c if c.isdigit() else " " for c in text.rsplit("/", 1)[-1]).split()
+        return self.sites[int(digits[0]) - 1]
 
 
 def rendered(site, n):
@@ -128,8 +164,14 @@ def tree_pss_kib(pid):
     return total
 
 
+def pages_of(site):
+    if isinstance(site, ManySites):
+        return site.pages()
+    return [site.address + "/p%d.html" % n for n in range(1, PAGES + 1)]
+
+
 def measure(site, opener):
-    pages = [site.address + "/p%d.html" % n for n in range(1, PAGES + 1)]
+    pages = pages_of(site)
     site.forget_requests()
     process = opener(site, pages)
     try:
@@ -139,18 +181,25 @@ def measure(site, opener):
         common.end_tree(process)
 
 
-def main():
-    common.require_display()
-    site = common.Site(make_site())
-    try:
-        vel_rss, vel_pss = measure(site, open_in_vel)
-        falkon_rss, falkon_pss = measure(site, open_in_falkon)
-    finally:
-        site.stop()
-    print("memory of the process tree with %d rendered pages" % PAGES)
+def compare(what, site):
+    vel_rss, vel_pss = measure(site, open_in_vel)
+    falkon_rss, falkon_pss = measure(site, open_in_falkon)
+    print("memory of the process tree with %d rendered pages, %s" % (PAGES, what))
     print("  vel    RSS %7.1f MiB  PSS %7.1f MiB" % (vel_rss / 1024, vel_pss / 1024))
     print("  falkon RSS %7.1f MiB  PSS %7.1f MiB" % (falkon_rss / 1024, falkon_pss / 1024))
     print("  ratio vel/falkon: RSS %.2f  PSS %.2f" % (vel_rss / falkon_rss, vel_pss / falkon_pss))
+
+
+def main():
+    common.require_display()
+    root = make_site()
+    for what, make in (("one site", lambda: common.Site(root)),
+                       ("%d different sites" % PAGES, lambda: ManySites(root, PAGES))):
+        site = make()
+        try:
+            compare(what, site)
+        finally:
+            site.stop()
 
 
 if __name__ == "__main__":

@@ -82,7 +82,9 @@ QtRuntime::~QtRuntime() {
 
 Window& QtRuntime::LoadStartWindow(const FormDef& form) {
   startWindow_ = std::make_unique<QtWindow>(form, nextWindowId_++, *this, *this);
+  creatingStartWindow_ = true;
   startWindow_->RaiseCreated();
+  creatingStartWindow_ = false;
   if (!exiting_) startWindow_->Show();
   return *startWindow_;
 }
@@ -255,7 +257,20 @@ void QtRuntime::ExitProgram(int code) {
 
 // ---- Network and settings ---------------------------------------------------------
 
-HttpResponse QtRuntime::HttpGet(const std::string& url) { return BlockingGet(network_, url); }
+// A start window whose creation waits on the network goes on screen while it
+// waits, so that a slow or silent site never keeps the program out of
+// sight; user input stays held off until the fetch ends.
+HttpResponse QtRuntime::HttpGet(const std::string& url) {
+  QTimer showing;
+  if (creatingStartWindow_) {
+    showing.setSingleShot(true);
+    QObject::connect(&showing, &QTimer::timeout, [this] {
+      if (creatingStartWindow_ && !exiting_ && !startWindow_->IsClosed()) startWindow_->Show();
+    });
+    showing.start(kShowWhileFetchingMs);
+  }
+  return BlockingGet(network_, url);
+}
 
 std::string QtRuntime::SiteAddress() const {
   const char* site = std::getenv("VEL_SITE");

@@ -16,6 +16,10 @@ namespace vel::qt {
 
 class QtRuntime : public Runtime, public EventSink, public IdSource {
  public:
+  // How long a fetch made while the start window is being created may wait
+  // before the window is shown anyway.
+  static constexpr int kShowWhileFetchingMs = 250;
+
   explicit QtRuntime(std::string programName);
   ~QtRuntime() override;
 
@@ -99,6 +103,7 @@ class QtRuntime : public Runtime, public EventSink, public IdSource {
   std::vector<std::function<void()>> exitRoutines_;
   bool exitRoutinesRan_ = false;
   bool exiting_ = false;
+  bool creatingStartWindow_ = false;  // its creation event is running
   int nextWindowId_ = 0x52010001;
   int nextControlId_ = 0x16010001;
   MessageBoxes messageBoxes_;

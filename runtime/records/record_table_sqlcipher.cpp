@@ -3,6 +3,7 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
+#include <string_view>
 #include <vector>
 
 #include "runtime/shared/record_rows.h"
@@ -21,39 +22,48 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Every row of the table in row order; false when it cannot be read.
-  bool ReadAll(std::vector<std::string>& columns, std::vector<std::vector<std::string>>& rows) {
-    if (!usable_) return false;
+  // Every row of the table in row order, read straight into a table; none
+  // when it cannot be read.
+  std::unique_ptr<shared::RecordRows> ReadAll() {
+    if (!usable_) return nullptr;
     sqlite3_stmt* statement = nullptr;
     const std::string query = std::string("SELECT * FROM \"") + kRecordTableName +
                               "\" ORDER BY rowid";
     if (sqlite3_prepare_v2(db_, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
       sqlite3_finalize(statement);
-      return false;
+      return nullptr;
     }
     const int count = sqlite3_column_count(statement);
+    auto table = std::make_unique<shared::RecordRows>(ColumnNames(statement, count));
+    std::vector<std::string_view> fields(static_cast<std::size_t>(count));
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+      for (int column = 0; column < count; ++column) {
+        fields[static_cast<std::size_t>(column)] = FieldOf(statement, column);
+      }
+      table->Append(fields);
+    }
+    sqlite3_finalize(statement);
+    if (step != SQLITE_DONE) return nullptr;
+    return table;
+  }
+
+ private:
+  static std::vector<std::string> ColumnNames(sqlite3_stmt* statement, int count) {
+    std::vector<std::string> columns;
     for (int column = 0; column < count; ++column) {
       const char* name = sqlite3_column_name(statement, column);
       columns.emplace_back(name != nullptr ? name : "");
     }
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) rows.push_back(RowOf(statement, count));
-    sqlite3_finalize(statement);
-    return step == SQLITE_DONE;
+    return columns;
   }
 
- private:
-  static std::vector<std::string> RowOf(sqlite3_stmt* statement, int count) {
-    std::vector<std::string> row;
-    row.reserve(static_cast<std::size_t>(count));
-    for (int column = 0; column < count; ++column) {
-      const auto* text = sqlite3_column_text(statement, column);
-      const int size = sqlite3_column_bytes(statement, column);
-      row.emplace_back(text != nullptr ? std::string(reinterpret_cast<const char*>(text),
-                                                     static_cast<std::size_t>(size))
-                                       : std::string());
-    }
-    return row;
+  // The field's text as the library holds it until the next step.
+  static std::string_view FieldOf(sqlite3_stmt* statement, int column) {
+    const auto* text = sqlite3_column_text(statement, column);
+    if (text == nullptr) return {};
+    return {reinterpret_cast<const char*>(text),
+            static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
   }
 
   sqlite3* db_ = nullptr;
@@ -64,13 +74,9 @@ class Database {
 
 std::unique_ptr<RecordTable> OpenSqlCipherTable(const std::string& nativePath,
                                                 const std::string& password) {
-  std::vector<std::string> columns;
-  std::vector<std::vector<std::string>> rows;
-  {
-    Database database(nativePath, password);
-    if (!database.ReadAll(columns, rows)) return std::make_unique<shared::RecordRows>();
-  }
-  return std::make_unique<shared::RecordRows>(std::move(columns), std::move(rows));
+  std::unique_ptr<shared::RecordRows> table = Database(nativePath, password).ReadAll();
+  if (!table) return std::make_unique<shared::RecordRows>();
+  return table;
 }
 
 }  // namespace vel::records

@@ -2,6 +2,7 @@
 
 import os
 import socket
+import subprocess
 import threading
 import time
 import unittest
@@ -85,6 +86,50 @@ class StartUpTest(unittest.TestCase):
                 e2e.end_process(process)
 
 
+class SilentSite:
+    """Accepts connections on loopback and never says a word."""
+
+    def __init__(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(8)
+        self.address = "http://127.0.0.1:%d" % self.listener.getsockname()[1]
+        self.accepted = []
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._accept_and_say_nothing)
+        self._thread.start()
+
+    def _accept_and_say_nothing(self):
+        self.listener.settimeout(0.2)
+        while not self._stop.is_set():
+            try:
+                self.accepted.append(self.listener.accept()[0])
+            except OSError:
+                continue
+
+    def hang_up(self):
+        for connection in self.accepted:
+            connection.close()
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+        self.hang_up()
+        self.listener.close()
+
+
+def mapped_windows(process):
+    """X ids of the process's windows that are mapped."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                           capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def window_name(window_id):
+    return subprocess.run(["xdotool", "getwindowname", window_id], capture_output=True,
+                          text=True).stdout.strip()
+
+
 class BadSiteTest(unittest.TestCase):
     """A site that is down, silent or serves nonsense never stops the start."""
 
@@ -142,6 +187,23 @@ class BadSiteTest(unittest.TestCase):
             for connection in accepted:
                 connection.close()
             listener.close()
+
+    def test_window_is_on_screen_while_the_fetch_from_a_silent_site_waits(self):
+        silent = SilentSite()
+        try:
+            process = self.product.start(silent.address, ["about:blank"])
+            windows = e2e.wait_until(lambda: mapped_windows(process), 30)
+            self.assertTrue(windows, "the window was mapped")
+            self.assertTrue(silent.accepted, "the fetch reached the silent site")
+            self.assertNotIn(e2e.WINDOW_TITLE, [window_name(w) for w in windows],
+                             "the fetch still waits: the title comes in a later step")
+            # The site hangs up: the start-up goes on with its next steps.
+            silent.hang_up()
+            app = e2e.application_of(process)
+            self.assertIsNotNone(e2e.main_window(app), "the start-up went on to the title")
+            self.assertIsNone(process.poll())
+        finally:
+            silent.stop()
 
     def test_odd_server_files_neither_crash_nor_hang(self):
         odd_files = {

@@ -8,12 +8,15 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "friends/friend_directory.h"
 #include "runtime/qt/qt_runtime.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/temp_folder.h"
@@ -228,6 +231,81 @@ TEST_F(ControlsTest, ReportListTakesManyRowsAtOnceAndShowsThemOnTheNextTurn) {
   EXPECT_EQ(list.RowCount(), 0);
   EXPECT_EQ(view->model()->rowCount(), 0);
   EXPECT_EQ(list.Cell(0, 0), "");
+}
+
+// A hundred thousand rows reach the view over several turns of the event
+// loop; input that arrives meanwhile is handled between them, while rows are
+// still coming.
+TEST_F(ControlsTest, ReportListTakesClicksAndScrollsWhileItFills) {
+  ReportList& list = window->Get<ReportList>("超级列表框1");
+  auto* view = WidgetNamed<QTreeView>("超级列表框1");
+  QWidget* rows = view->viewport();
+  constexpr int kRows = 100000;
+  for (int i = 0; i < kRows; ++i) list.SetCell(list.AppendRow(), 0, std::to_string(10000 + i));
+
+  const QPointF top(20, 5);
+  const QPointF global = rows->mapToGlobal(top);
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    QCoreApplication::postEvent(rows, new QMouseEvent(QEvent::MouseButtonPress, top, global,
+                                                      button, button, Qt::NoModifier));
+    QCoreApplication::postEvent(rows, new QMouseEvent(QEvent::MouseButtonRelease, top, global,
+                                                      button, Qt::NoButton, Qt::NoModifier));
+  }
+  QCoreApplication::postEvent(rows, new QWheelEvent(top, global, {}, QPoint(0, -120),
+                                                    Qt::NoButton, Qt::NoModifier,
+                                                    Qt::NoScrollPhase, false));
+  int shownMeanwhile = -1;
+  int clicksMeanwhile = -1;
+  int scrolledTo = -1;
+  QMetaObject::invokeMethod(view, [&] {
+    shownMeanwhile = view->model()->rowCount();
+    clicksMeanwhile = rightClicks;
+    scrolledTo = view->verticalScrollBar()->value();
+  }, Qt::QueuedConnection);
+
+  ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount() == kRows && scrolledTo != -1; }));
+  EXPECT_GT(shownMeanwhile, 0);
+  EXPECT_LT(shownMeanwhile, kRows) << "the input was handled while rows were still coming";
+  EXPECT_EQ(clicksMeanwhile, 1);
+  EXPECT_GT(scrolledTo, 0) << "the wheel scrolls the rows shown";
+  EXPECT_EQ(list.SelectedRow(), 0) << "the left click selected the top row, and it stays";
+  EXPECT_EQ(view->model()->index(kRows - 1, 0).data().toString().toStdString(),
+            std::to_string(10000 + kRows - 1));
+}
+
+// "刷新"'s fill from a directory the size the site publishes: every player
+// reaches the view, in record order, every field in its column.
+TEST_F(ControlsTest, FriendDirectoryOfAHundredThousandPlayersArrivesCompleteAndInOrder) {
+  constexpr int kPlayers = 100000;
+  TempFolder scratch;
+  const std::string file = scratch / "qqzhe.edb";
+  ASSERT_TRUE(RunSqlcipher(file,
+      "PRAGMA key = '6183';\n"
+      "CREATE TABLE players (\"QQ号\" TEXT, \"农场等级\" TEXT, \"牧场等级\" TEXT, \"加我要求\" TEXT);\n"
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999)\n"
+      "  INSERT INTO players SELECT 100000 + i, i % 120, i % 90, '每天来收菜 ' || i FROM n;\n"));
+  main_window::Context m(rt);
+  m.mainWindow = window;
+  FriendDirectory directory;
+  directory.FriendTable = rt.OpenRecordTable(file, kFriendTablePassword);
+  FillFriendList(m, directory);
+
+  auto* view = WidgetNamed<QTreeView>("超级列表框1");
+  ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount() == kPlayers; }));
+  const QAbstractItemModel& shown = *view->model();
+  int wrong = 0;
+  for (int i = 0; i < kPlayers && wrong < 5; ++i) {
+    const std::vector<std::string> expected = {std::to_string(100000 + i),
+                                               std::to_string(i % 120), std::to_string(i % 90),
+                                               "每天来收菜 " + std::to_string(i)};
+    for (int column = 0; column < 4; ++column) {
+      const std::string cell = shown.index(i, column).data().toString().toStdString();
+      if (cell != expected[column]) {
+        ADD_FAILURE() << "row " << i << " column " << column << ": " << cell;
+        ++wrong;
+      }
+    }
+  }
 }
 
 TEST_F(ControlsTest, ReportListRightClickWithAndWithoutASelectedRow) {

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace vel::qt {
 namespace {
@@ -53,42 +54,54 @@ QVariant ReportRowsModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 int ReportRowsModel::Append() {
-  rows_.emplace_back(columns_.size());
-  if (!flushQueued_) {
-    flushQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
-  }
-  return AllRows() - 1;
+  cells_.resize(cells_.size() + columns_.size());
+  ++rows_;
+  QueueFlush();
+  return rows_ - 1;
 }
 
 std::string ReportRowsModel::Cell(int row, int column) const {
-  if (row < 0 || row >= AllRows() || column < 0 || column >= static_cast<int>(columns_.size())) {
-    return {};
-  }
-  return rows_[row][column];
+  if (!Holds(row, column)) return {};
+  return cells_[static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column)];
 }
 
 void ReportRowsModel::SetCell(int row, int column, const std::string& text) {
-  if (row < 0 || row >= AllRows() || column < 0 || column >= static_cast<int>(columns_.size())) {
-    return;
-  }
-  rows_[row][column] = text;
+  if (!Holds(row, column)) return;
+  CellAt(row, column) = text;
   if (row < shown_) emit dataChanged(index(row, column), index(row, column));
 }
 
 void ReportRowsModel::Clear() {
   beginResetModel();
-  rows_.clear();
+  cells_.clear();
+  rows_ = 0;
   shown_ = 0;
   endResetModel();
 }
 
 void ReportRowsModel::Flush() {
   flushQueued_ = false;
-  if (shown_ >= AllRows()) return;
-  beginInsertRows(QModelIndex(), shown_, AllRows() - 1);
-  shown_ = AllRows();
+  if (shown_ >= rows_) return;
+  const int chunk = std::min(rows_ - shown_, std::max(kFirstRows, shown_));
+  beginInsertRows(QModelIndex(), shown_, shown_ + chunk - 1);
+  shown_ += chunk;
   endInsertRows();
+  if (shown_ < rows_) QueueFlush();
+}
+
+bool ReportRowsModel::Holds(int row, int column) const {
+  return row >= 0 && row < rows_ && column >= 0 && column < static_cast<int>(columns_.size());
+}
+
+std::string& ReportRowsModel::CellAt(int row, int column) {
+  return cells_[static_cast<std::size_t>(row) * columns_.size() +
+                static_cast<std::size_t>(column)];
+}
+
+void ReportRowsModel::QueueFlush() {
+  if (flushQueued_) return;
+  flushQueued_ = true;
+  QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
 }
 
 ReportListControl::ReportListControl(const ControlDef& def, ControlRef ref, EventSink& sink,

@@ -1,8 +1,10 @@
 // The report-style list: rows of text cells under column headers.
 //
 // Program code appends rows one by one; the rows reach the view in bulk on
-// the next turn of the event loop, so that a list of a hundred thousand rows
-// fills without holding the window up.
+// the next turns of the event loop, a chunk per turn, so that a list of a
+// hundred thousand rows fills without holding the window up: it scrolls and
+// takes clicks between the chunks. Each chunk is as large as the rows shown
+// before it, so that the view lays its rows out a few times only.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -23,18 +25,27 @@ class ReportRowsModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+  // Rows the view takes in the first turn of the event loop.
+  static constexpr int kFirstRows = 8192;
+
   // Every row, those not yet shown included.
-  int AllRows() const { return static_cast<int>(rows_.size()); }
+  int AllRows() const { return rows_; }
   int Append();
   std::string Cell(int row, int column) const;
   void SetCell(int row, int column, const std::string& text);
   void Clear();
-  // Shows the rows appended since the last flush.
+  // Shows the next chunk of the rows appended since; queues the next flush
+  // while rows remain hidden.
   void Flush();
 
  private:
+  bool Holds(int row, int column) const;
+  std::string& CellAt(int row, int column);
+  void QueueFlush();
+
   std::vector<ColumnDef> columns_;
-  std::vector<std::vector<std::string>> rows_;
+  std::vector<std::string> cells_;  // row after row, a cell per column
+  int rows_ = 0;
   int shown_ = 0;
   bool flushQueued_ = false;
 };

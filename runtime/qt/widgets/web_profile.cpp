@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/qt/widgets/engine_switches.h"
+
 namespace vel::qt {
 namespace {
 
@@ -18,14 +20,13 @@ QString VelFolder(QStandardPaths::StandardLocation location) {
   return folder;
 }
 
-// The engine takes its language once, when the first profile starts it.
+// The engine takes its language and process model once, when the first
+// profile starts it.
 void PrepareEngineLanguage() {
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-  std::string flags;
-  if (const char* given = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")) flags = given;
-  if (flags.find("--lang=") != std::string::npos) return;
-  flags += flags.empty() ? "--lang=zh-CN" : " --lang=zh-CN";
-  ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+  const char* given = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  const std::string switches = EngineSwitches(given != nullptr ? given : "");
+  ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", switches.c_str(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/shared/control_clone.h"
@@ -87,6 +88,39 @@ TEST(RecordRowsTest, GoesToRecordsNumberedFromOne) {
     EXPECT_EQ(table.Field("qq"), s.qq) << s.record;
     EXPECT_EQ(table.Field("name"), s.name) << s.record;
     EXPECT_EQ(table.Field("none"), "") << s.record;
+  }
+}
+
+// Records appended one by one lie end to end; each field keeps exactly its
+// own bytes, whatever its neighbours hold.
+TEST(RecordRowsTest, AppendedRecordsKeepEachFieldApart) {
+  RecordRows table({"qq", "name", "note"});
+  using Fields = std::vector<std::string_view>;
+  const Fields given[] = {
+      {"1001", "甲", "每天来收菜"},
+      {"", "", ""},
+      {"1003", std::string_view("a\0b", 3)},  // short: the note is empty
+      {"1004", "丁", "x", "beyond the columns"},
+      {},
+  };
+  for (const Fields& fields : given) table.Append(fields);
+  struct Expected {
+    std::string qq, name, note;
+  };
+  const Expected expected[] = {
+      {"1001", "甲", "每天来收菜"},
+      {"", "", ""},
+      {"1003", std::string("a\0b", 3), ""},
+      {"1004", "丁", "x"},
+      {"", "", ""},
+  };
+  ASSERT_EQ(table.RecordCount(), 5);
+  for (int record = 1; record <= 5; ++record) {
+    const Expected& e = expected[record - 1];
+    ASSERT_TRUE(table.GoTo(record));
+    EXPECT_EQ(table.Field("qq"), e.qq) << record;
+    EXPECT_EQ(table.Field("name"), e.name) << record;
+    EXPECT_EQ(table.Field("note"), e.note) << record;
   }
 }
 
