@@ -24,6 +24,7 @@
 #include "runtime/core/process_info.h"
 #include "runtime/core/program_file.h"
 #include "runtime/qt/qt_downloader.h"
+#include "runtime/qt/widgets/download_list.h"
 #include "runtime/qt/widgets/web_page.h"
 #include "runtime/qt/widgets/web_profile.h"
 #include "runtime/records/record_table_sqlcipher.h"
@@ -62,15 +63,19 @@ QtRuntime::QtRuntime(std::string programName)
       programFile_(process::OwnExecutablePath()),
       arguments_(process::OwnArguments()) {
   SetPageMessageBox([this](QWidget* parent, const std::string& text, const std::string& title,
-                           MessageButtons buttons) {
-    return messageBoxes_.Show(parent, text, title, MessageIcon::None, buttons);
+                           MessageIcon icon, MessageButtons buttons) {
+    return messageBoxes_.Show(parent, text, title, icon, buttons);
+  });
+  SetDownloadSaveDialog([this](QWidget* parent, const QString& proposedPath) {
+    return saveDialogs_.Ask(parent, proposedPath);
   });
 }
 
 QtRuntime::~QtRuntime() {
   startWindow_.reset();
-  SetPageMessageBox(nullptr);
   ReleaseSharedWebProfile();
+  SetDownloadSaveDialog(nullptr);
+  SetPageMessageBox(nullptr);
 }
 
 // ---- User interface --------------------------------------------------------

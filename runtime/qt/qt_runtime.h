@@ -8,6 +8,7 @@
 
 #include "runtime/qt/message_boxes.h"
 #include "runtime/qt/qt_window.h"
+#include "runtime/qt/save_dialogs.h"
 #include "runtime/shared/event_source.h"
 
 namespace vel::qt {
@@ -91,6 +92,7 @@ class QtRuntime : public Runtime, public EventSink, public IdSource {
   int nextWindowId_ = 0x52010001;
   int nextControlId_ = 0x16010001;
   MessageBoxes messageBoxes_;
+  SaveDialogs saveDialogs_;
   QNetworkAccessManager network_;
 };
 

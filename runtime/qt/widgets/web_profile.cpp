@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/qt/widgets/download_list.h"
+
 namespace vel::qt {
 namespace {
 
@@ -41,10 +43,12 @@ QWebEngineProfile& SharedWebProfile() {
   profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
   profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
   profile->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh"));
+  TakeDownloads(*profile);
   return *profile;
 }
 
 void ReleaseSharedWebProfile() {
+  EndDownloads();
   delete profile;
   profile = nullptr;
 }
