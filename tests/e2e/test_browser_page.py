@@ -12,8 +12,14 @@ import subprocess
 import threading
 import unittest
 import urllib.parse
+import datetime
+import ipaddress
 
 import pyatspi
+from cryptography import x509
+from cryptography.hazmat.primitives import hashes, serialization
+from cryptography.hazmat.primitives.asymmetric import ec
+from cryptography.x509.oid import ExtendedKeyUsageOID, NameOID
 
 import vel_e2e as e2e
 from test_updater import close_window
@@ -193,6 +199,63 @@ def self_signed_context(folder):
     return context
 
 
+class TestAuthority:
+    """A certificate authority of the test's own, trusted in the NSS store of
+    the product's home (where the engine looks for trusted roots), and
+    certificates it signs for loopback."""
+
+    def __init__(self, home, folder):
+        self.folder = folder
+        self.key = ec.generate_private_key(ec.SECP256R1())
+        name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "vel test authority")])
+        now = datetime.datetime.now(datetime.timezone.utc)
+        self.name = name
+        self.cert = (x509.CertificateBuilder().subject_name(name).issuer_name(name)
+                     .public_key(self.key.public_key()).serial_number(x509.random_serial_number())
+                     .not_valid_before(now - datetime.timedelta(days=1))
+                     .not_valid_after(now + datetime.timedelta(days=30))
+                     .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
+                     .add_extension(x509.KeyUsage(False, False, False, False, False, True, True,
+                                                  False, False), critical=True)
+                     .sign(self.key, hashes.SHA256()))
+        ca_file = self.write("authority.pem", self.cert.public_bytes(serialization.Encoding.PEM))
+        store = "sql:" + os.path.join(home, ".pki", "nssdb")
+        os.makedirs(os.path.join(home, ".pki", "nssdb"))
+        subprocess.run(["certutil", "-N", "-d", store, "--empty-password"], check=True,
+                       capture_output=True)
+        subprocess.run(["certutil", "-A", "-d", store, "-n", "vel test authority", "-t", "C,,",
+                        "-i", ca_file], check=True, capture_output=True)
+
+    def write(self, name, data):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as file:
+            file.write(data)
+        return path
+
+    def server_context(self, name, valid_from_days, valid_days, san):
+        """A TLS context with a certificate valid from `valid_from_days`
+        (negative: in the past) for `valid_days`, naming `san`."""
+        key = ec.generate_private_key(ec.SECP256R1())
+        start = datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(
+            days=valid_from_days)
+        cert = (x509.CertificateBuilder()
+                .subject_name(x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, name)]))
+                .issuer_name(self.name).public_key(key.public_key())
+                .serial_number(x509.random_serial_number())
+                .not_valid_before(start).not_valid_after(start + datetime.timedelta(days=valid_days))
+                .add_extension(x509.SubjectAlternativeName([san]), critical=False)
+                .add_extension(x509.ExtendedKeyUsage([ExtendedKeyUsageOID.SERVER_AUTH]),
+                               critical=False)
+                .sign(self.key, hashes.SHA256()))
+        cert_file = self.write(name + ".pem", cert.public_bytes(serialization.Encoding.PEM))
+        key_file = self.write(name + ".key", key.private_bytes(
+            serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
+            serialization.NoEncryption()))
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert_file, key_file)
+        return context
+
+
 class BrowserPageTest(unittest.TestCase):
     def setUp(self):
         self.product = e2e.Product()
@@ -349,6 +412,52 @@ class CertificateWarningTest(unittest.TestCase):
                         "the page never came after continuing")
         self.assertTrue(e2e.wait_until(lambda: "安全页" in [n.name for n in e2e.find_all(
             app, role="page tab")], 20))
+        self.assertIsNone(process.poll())
+
+
+class CertificateProblemTest(unittest.TestCase):
+    """A certificate from a trusted authority that has expired, or that names
+    another host, is warned of with its own problem."""
+
+    def setUp(self):
+        self.product = e2e.Product()
+        self.addCleanup(self.product.close)
+        self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
+        self.addCleanup(self.site.stop)
+        self.authority = TestAuthority(self.product.home, self.product.scratch)
+
+    def test_an_expired_certificate_and_one_for_another_host_are_named_as_such(self):
+        loopback = x509.IPAddress(ipaddress.ip_address("127.0.0.1"))
+        cases = [
+            ("expired", -30, 20, loopback, "证书已过期或尚未生效"),
+            ("other-host", -1, 20, x509.DNSName("other.invalid"), "证书上的名称与网站的地址不符"),
+        ]
+        servers = []
+        for name, start, days, san, _ in cases:
+            server = PageSite(self.authority.server_context(name, start, days, san))
+            self.addCleanup(server.stop)
+            servers.append(server)
+        process = self.product.start(self.site.address, [servers[0].address("/secure")])
+        app = e2e.application_of(process)
+        self.assertIsNotNone(app, "the program never showed up on the accessibility bus")
+        for (name, _, _, _, problem), server in zip(cases, servers):
+            with self.subTest(name):
+                if server is not servers[0]:
+                    box = e2e.find_one(app, "编辑框_网址", "text")
+                    box.queryEditableText().setTextContents(server.address("/secure"))
+                    e2e.press(e2e.find_one(app, "跳转", "push button"))
+                warning = e2e.wait_until(
+                    lambda: next(iter(e2e.find_all(app, "安全警告")), None), 30, 0.1)
+                self.assertIsNotNone(warning, "no certificate warning")
+                text = " ".join(node.name for node in e2e.find_all(warning, role="label"))
+                self.assertIn(problem, text)
+                e2e.press(e2e.find_one(warning, "返回", "push button"))
+                self.assertTrue(e2e.wait_until(lambda: not e2e.find_all(app, "安全警告"), 20))
+                self.assertEqual(server.count("/secure"), 0)
+                # The refused page has ended its load before the next address is given.
+                box = e2e.find_one(app, "编辑框_网址", "text")
+                self.assertTrue(e2e.wait_until(
+                    lambda: e2e.text_of(box) == server.address("/secure"), 20))
         self.assertIsNone(process.poll())
 
 
