@@ -1,6 +1,7 @@
 """Downloads with the real executables: a link with `download` and a response
 with an attachment header arrive byte for byte under the names chosen in the
-save dialog, the download list says so, and vel still ends normally."""
+save dialog, the download list says so, and vel still ends normally; one the
+server breaks off leaves no file and is told in Chinese."""
 
 import http.server
 import os
@@ -60,6 +61,16 @@ class DownloadHandler(http.server.BaseHTTPRequestHandler):
         elif self.path == "/next":
             body = b"go" if self.server.go.is_set() else b"wait"
             headers = {"Content-Type": "text/plain"}
+        elif self.path == "/broken":
+            # Promises more than it sends, then closes the connection.
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Disposition", 'attachment; filename="broken.bin"')
+            self.send_header("Content-Length", str(len(LINK_BYTES)))
+            self.end_headers()
+            self.wfile.write(LINK_BYTES[:40000])
+            self.close_connection = True
+            return
         elif self.path == "/attach":
             body = ATTACHED_BYTES
             headers["Content-Disposition"] = (
@@ -123,6 +134,19 @@ class DownloadTest(unittest.TestCase):
         self.assertTrue(e2e.wait_until(lambda: process.poll() is not None, 30),
                         "vel did not end after its window was closed")
         self.assertEqual(process.returncode, 0)
+
+    def test_a_download_the_server_breaks_off_leaves_no_file_and_says_so(self):
+        target = os.path.join(self.folder, "断开.bin")
+        process = self.product.start(self.site.address, [self.pages.address("/broken")],
+                                     VEL_SAVE_ANSWERS=target, VEL_DIALOG_ANSWERS="ok")
+        app = e2e.application_of(process)
+        self.assertIsNotNone(app, "the program never showed up on the accessibility bus")
+        failed = lambda: [d for d in self.product.dialogs()
+                          if d[:2] == ["error", "下载"] and d[2].startswith("下载失败：断开.bin（")]
+        self.assertTrue(e2e.wait_until(failed, 30), self.product.dialogs())
+        self.assertTrue(self.status_shown(app, "下载失败：断开.bin（"))
+        self.assertEqual(os.listdir(self.folder), [])
+        self.assertIsNone(process.poll())
 
 
 if __name__ == "__main__":

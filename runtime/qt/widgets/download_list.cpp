@@ -102,7 +102,8 @@ void DownloadList::Take(QWebEngineDownloadRequest* request) {
       return;
     }
   }
-  const std::optional<QString> target = AskTarget(DialogParent(request), ProposedFileName(*request));
+  const std::optional<QString> target =
+      AskTarget(DialogParent(request), ProposedFileName(*request));
   if (!target) {
     request->cancel();
     return;

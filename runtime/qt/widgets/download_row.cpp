@@ -145,8 +145,8 @@ void DownloadRow::End(Request::DownloadState state) {
       request_ ? request_->interruptReason() : Request::NoReason;
   if (state == Request::DownloadCompleted) {
     if (PlacePartFile(part_, target_)) {
-      EndWith(QStringLiteral("已完成：%1（%2）").arg(Name(), SizeText(QFileInfo(target_).size())),
-              true);
+      const QString size = SizeText(QFileInfo(target_).size());
+      EndWith(QStringLiteral("已完成：%1（%2）").arg(Name(), size), true);
       return;
     }
     reason = Request::FileFailed;
@@ -155,7 +155,8 @@ void DownloadRow::End(Request::DownloadState state) {
     EndWith(QStringLiteral("已取消下载：%1").arg(Name()), false);
     return;
   }
-  EndWith(QStringLiteral("下载失败：%1（%2）").arg(Name(), InterruptReasonText(reason)), false);
+  const QString why = InterruptReasonText(reason);
+  EndWith(QStringLiteral("下载失败：%1（%2）").arg(Name(), why), false);
   // Told once the engine's handler has returned: the box waits for the user.
   const QString text = status_->text();
   QMetaObject::invokeMethod(

@@ -67,8 +67,7 @@ void WebPage::javaScriptAlert(const QUrl& origin, const QString& message) {
 
 bool WebPage::javaScriptConfirm(const QUrl& origin, const QString& message) {
   return ShowPageMessageBox(DialogParent(), message, PageDialogTitle(origin), MessageIcon::None,
-                     MessageButtons::OkCancel) ==
-         MessageAnswer::Ok;
+                            MessageButtons::OkCancel) == MessageAnswer::Ok;
 }
 
 bool WebPage::javaScriptPrompt(const QUrl& origin, const QString& message,

@@ -13,8 +13,8 @@ namespace vel::qt {
 // How a page shows a message box: the runtime's own boxes, so that they keep
 // its dialog journal and scripted answers. Unset, a plain box is shown.
 using PageMessageBox =
-    std::function<MessageAnswer(QWidget* parent, const std::string& text,
-                                const std::string& title, MessageIcon icon, MessageButtons buttons)>;
+    std::function<MessageAnswer(QWidget* parent, const std::string& text, const std::string& title,
+                                MessageIcon icon, MessageButtons buttons)>;
 void SetPageMessageBox(PageMessageBox box);
 // Shows a message box of the browser (a page's dialog, a download's
 // question) through that routine.

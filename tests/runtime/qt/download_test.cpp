@@ -43,9 +43,9 @@ std::string Payload(std::size_t size) {
 }
 
 std::string Attachment(const std::string& disposition, const std::string& body) {
-  return HttpAnswer(200, "OK", body,
-                    "Content-Type: application/octet-stream\r\nContent-Disposition: " +
-                        disposition + "\r\n");
+  return HttpAnswer(
+      200, "OK", body,
+      "Content-Type: application/octet-stream\r\nContent-Disposition: " + disposition + "\r\n");
 }
 
 // The head and the first part of a body of `total` bytes; the rest never comes.
@@ -177,11 +177,12 @@ TEST_F(DownloadTest, TheServersNameIsProposedAndTheFileArrivesWholeUnderTheChose
 
 TEST_F(DownloadTest, ALinkWithDownloadArrivesUnderTheChosenNameWithTheLinksNameProposed) {
   const std::string body = Payload(200000);
-  server_.SetReply("/page", {HttpAnswer(200, "OK",
-                                        "<html><head><meta charset=\"utf-8\"></head><body>"
-                                        "<a id=\"get\" href=\"/data\" download=\"链接存档.bin\">下载</a>"
-                                        "</body></html>",
-                                        "Content-Type: text/html\r\n")});
+  server_.SetReply("/page",
+                   {HttpAnswer(200, "OK",
+                               "<html><head><meta charset=\"utf-8\"></head><body>"
+                               "<a id=\"get\" href=\"/data\" download=\"链接存档.bin\">下载</a>"
+                               "</body></html>",
+                               "Content-Type: text/html\r\n")});
   server_.SetReply("/data", {HttpAnswer(200, "OK", body, "Content-Type: text/plain\r\n")});
   bool loaded = false;
   QObject::connect(browser_->View(), &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
@@ -197,6 +198,11 @@ TEST_F(DownloadTest, ALinkWithDownloadArrivesUnderTheChosenNameWithTheLinksNameP
   EXPECT_EQ(FolderFiles(), QStringList{QStringLiteral("我的.bin")});
   EXPECT_TRUE(Downloads()->isVisible());
   EXPECT_EQ(Downloads()->windowTitle(), QStringLiteral("下载"));
+  // Done: the folder can be opened, there is nothing left to cancel.
+  for (auto* button : row->findChildren<QPushButton*>()) {
+    EXPECT_EQ(button->isVisibleTo(row), button->text() == QStringLiteral("打开文件夹"))
+        << button->text().toStdString();
+  }
 }
 
 TEST_F(DownloadTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
