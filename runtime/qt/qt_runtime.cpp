@@ -32,6 +32,10 @@
 #include "runtime/shared/ini_over_files.h"
 #include "runtime/shared/scratch_folder.h"
 
+// Qt's own end-of-application routines (QtCore exports them for its
+// modules): the web engine's ends the engine, writing what it keeps.
+void qt_call_post_routines();
+
 namespace vel::qt {
 namespace {
 
@@ -249,6 +253,11 @@ void QtRuntime::RunExitRoutines() {
 void QtRuntime::ExitProgram(int code) {
   exiting_ = true;
   RunExitRoutines();
+  // The pages and their profile end first, so that what the pages stored
+  // (cookies above all) reaches the disk as it does when vel ends normally.
+  startWindow_.reset();
+  ReleaseSharedWebProfile();
+  qt_call_post_routines();
   std::fflush(nullptr);
   ::_exit(code);
 }
