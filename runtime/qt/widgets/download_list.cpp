@@ -94,13 +94,16 @@ std::optional<QString> DownloadList::AskTarget(QWidget* parent, const QString& n
 
 void DownloadList::Take(QWebEngineDownloadRequest* request) {
   // The engine asks again when it resumes a broken-off download: it goes
-  // on into the same part file, in the same row.
+  // on into the same part file, in the same row; one that has ended stays so.
   for (DownloadRow* row : rowList_) {
-    if (row->Id() == request->id() && !row->Ended()) {
-      AcceptInto(request, row->Part());
-      row->Follow(request);
+    if (row->Id() != request->id()) continue;
+    if (row->Ended()) {
+      request->cancel();
       return;
     }
+    AcceptInto(request, row->Part());
+    row->Follow(request);
+    return;
   }
   const std::optional<QString> target =
       AskTarget(DialogParent(request), ProposedFileName(*request));
