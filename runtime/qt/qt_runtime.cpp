@@ -27,12 +27,17 @@
 #include "runtime/core/process_info.h"
 #include "runtime/core/program_file.h"
 #include "runtime/qt/qt_downloader.h"
+#include "runtime/qt/widgets/download_list.h"
 #include "runtime/qt/widgets/web_page.h"
 #include "runtime/qt/widgets/web_profile.h"
 #include "runtime/records/record_table_sqlcipher.h"
 #include "runtime/core/registry_store.h"
 #include "runtime/shared/ini_over_files.h"
 #include "runtime/shared/scratch_folder.h"
+
+// Qt's own end-of-application routines (QtCore exports them for its
+// modules): the web engine's ends the engine, writing what it keeps.
+void qt_call_post_routines();
 
 namespace vel::qt {
 namespace {
@@ -65,17 +70,23 @@ QtRuntime::QtRuntime(std::string programName)
       programFile_(process::OwnExecutablePath()),
       arguments_(process::OwnArguments()) {
   SetPageMessageBox([this](QWidget* parent, const std::string& text, const std::string& title,
-                           MessageButtons buttons) {
-    return messageBoxes_.Show(parent, text, title, MessageIcon::None, buttons);
+                           MessageIcon icon, MessageButtons buttons) {
+    return messageBoxes_.Show(parent, text, title, icon, buttons);
+  });
+  SetDownloadSaveDialog([this](QWidget* parent, const QString& proposedPath) {
+    return saveDialogs_.Ask(parent, proposedPath);
   });
 }
 
 QtRuntime::~QtRuntime() {
   globalKey_.reset();
   startWindow_.reset();
-  SetPageMessageBox(nullptr);
-  ReleaseAccountProfiles();
+  // The shared profile's release ends every download, second accounts' too,
+  // so their part files go before any profile does.
   ReleaseSharedWebProfile();
+  ReleaseAccountProfiles();
+  SetDownloadSaveDialog(nullptr);
+  SetPageMessageBox(nullptr);
 }
 
 // ---- User interface --------------------------------------------------------
@@ -251,6 +262,12 @@ void QtRuntime::RunExitRoutines() {
 void QtRuntime::ExitProgram(int code) {
   exiting_ = true;
   RunExitRoutines();
+  // The pages and their profile end first, so that what the pages stored
+  // (cookies above all) reaches the disk as it does when vel ends normally.
+  startWindow_.reset();
+  ReleaseSharedWebProfile();
+  ReleaseAccountProfiles();
+  qt_call_post_routines();
   std::fflush(nullptr);
   ::_exit(code);
 }

@@ -10,6 +10,7 @@
 #include "runtime/qt/message_boxes.h"
 #include "runtime/qt/qt_window.h"
 #include "runtime/qt/window_hiding.h"
+#include "runtime/qt/save_dialogs.h"
 #include "runtime/shared/event_source.h"
 
 namespace vel::qt {
@@ -107,6 +108,7 @@ class QtRuntime : public Runtime, public EventSink, public IdSource {
   int nextWindowId_ = 0x52010001;
   int nextControlId_ = 0x16010001;
   MessageBoxes messageBoxes_;
+  SaveDialogs saveDialogs_;
   QNetworkAccessManager network_;
   std::unique_ptr<GlobalKey> globalKey_;
   WindowHiding windowHiding_;

@@ -1,18 +1,21 @@
 """The browser control with the real executables: a login cookie that a page
-sets survives vel's normal end and a new start; a page's dialog speaks
-Chinese and names the page's host."""
+sets survives vel's normal end and a new start, and reaches the disk when vel
+ends at once to start the updater; a page's dialog speaks Chinese and names
+the page's host."""
 
 import http.server
 import os
+import sqlite3
 import threading
 import unittest
 
 import vel_e2e as e2e
-from test_updater import close_window
+from test_updater import UPDATE_TEXT, close_window, end_copies
 
 LOGIN_COOKIE = "vel_login=player1"
 PAGES = {
     "/alert": "<script>window.onload = function () { alert('你好'); };</script>",
+    "/login": "<script>window.onload = function () { fetch('/after-login'); };</script>",
 }
 
 
@@ -92,6 +95,34 @@ class PersistentProfileTest(unittest.TestCase):
         second = self.run_vel_on("/account")
         self.assertIn(LOGIN_COOKIE, self.pages.cookies_of("/account")[0])
         self.end_normally(second)
+
+    def test_a_cookie_set_while_the_update_question_waits_reaches_the_disk_when_vel_leaves(self):
+        # The update question comes after the first page was asked for; its
+        # 确定 ends vel on the spot to start the updater.
+        self.addCleanup(end_copies, self.product.path("FTP.exe"))
+        variant = os.path.join(e2e.SOURCE_DIR, "server", "site_variants", "wg-version3.txt")
+        site = e2e.Site(e2e.demo_site_copy(os.path.join(self.product.scratch, "v3")),
+                        ["--wg-file", variant])
+        self.addCleanup(site.stop)
+        process = self.product.start(site.address, [self.pages.address("/login")])
+        app = e2e.application_of(process)
+        self.assertIsNotNone(app, "the program never showed up on the accessibility bus")
+        self.assertTrue(e2e.wait_until(lambda: self.pages.cookies_of("/login"), 30),
+                        "the page was never requested")
+        question = e2e.wait_until(lambda: next(iter(e2e.find_all(app, "更新提示")), None), 30, 0.1)
+        self.assertIsNotNone(question, "no update question")
+        # The page has had its answer, cookie and all, once it has asked for more.
+        self.assertTrue(e2e.wait_until(lambda: self.pages.cookies_of("/after-login"), 30))
+        e2e.press(e2e.find_one(question, "确定", "push button"))
+        self.assertTrue(e2e.wait_until(lambda: process.poll() is not None, 30))
+        self.assertEqual(process.returncode, 0)
+        self.assertIn(["none", "更新提示", UPDATE_TEXT], self.product.dialogs())
+
+        cookies = os.path.join(self.product.home, ".local", "share", "vel", "web", "Cookies")
+        self.assertTrue(os.path.exists(cookies), "no cookie file")
+        with sqlite3.connect("file:%s?mode=ro" % cookies, uri=True) as db:
+            names = [row[0] for row in db.execute("SELECT name FROM cookies")]
+        self.assertIn("vel_login", names)
 
 
 class PageDialogTest(unittest.TestCase):

@@ -5,19 +5,14 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
-#include <map>
+
+#include "runtime/qt/widgets/site_zoom_levels.h"
 
 namespace vel::qt {
 namespace {
 
 constexpr std::array<int, 17> kSteps = {25,  33,  50,  67,  75,  80,  90,  100, 110,
                                         125, 150, 175, 200, 250, 300, 400, 500};
-
-// Every browser of the process shares what the user chose for a site.
-std::map<QString, int>& SiteLevels() {
-  static std::map<QString, int> levels;
-  return levels;
-}
 
 }  // namespace
 
@@ -64,18 +59,13 @@ void BrowserZoom::Step(int direction) {
 
 void BrowserZoom::SetPercent(int percent) {
   percent_ = percent;
-  const QString site = Site();
-  if (!site.isEmpty()) {
-    if (percent == 100) SiteLevels().erase(site);
-    else SiteLevels()[site] = percent;
-  }
+  RememberSiteZoomLevel(Site(), percent);
   view_.setZoomFactor(percent / 100.0);
   if (onLevel_ && frame_.isVisible()) onLevel_(percent_);
 }
 
 void BrowserZoom::ApplySitesLevel() {
-  const auto it = SiteLevels().find(Site());
-  percent_ = it == SiteLevels().end() ? 100 : it->second;
+  percent_ = SiteZoomLevel(Site()).value_or(100);
   view_.setZoomFactor(percent_ / 100.0);
   if (onLevel_ && frame_.isVisible()) onLevel_(percent_);
 }

@@ -1,7 +1,7 @@
 // The zoom of a web browser: Ctrl+plus, Ctrl+minus and Ctrl+0 while the
 // browser is shown, Ctrl+wheel over its page, in the usual steps from 25% to
-// 500%. The level is remembered per site (host) for as long as vel runs and
-// applied whenever a page of that site is shown.
+// 500%. The level is remembered per site (host), across restarts too
+// (site_zoom_levels.h), and applied whenever a page of that site is shown.
 #pragma once
 
 #include <QObject>

@@ -21,8 +21,9 @@ class FullScreenWindow : public QWidget {
   explicit FullScreenWindow(QWebEngineView* view)
       : QWidget(view->parentWidget(), Qt::Window), view_(view), home_(view->parentWidget()) {
     setObjectName(QStringLiteral("vel.fullScreen"));
+    // Esc leaves, and so does F11: the window behind is not the one shown.
     auto* leave = new QAction(this);
-    leave->setShortcut(Qt::Key_Escape);
+    leave->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F11)});
     connect(leave, &QAction::triggered,
             [this] { view_->triggerPageAction(QWebEnginePage::ExitFullScreen); });
     addAction(leave);

@@ -1,7 +1,7 @@
 // Fullscreen: a page's request for fullscreen (a game's
 // element.requestFullscreen()) shows the page alone on the whole screen until
-// the page leaves it or the user presses Esc; F11 toggles the window's
-// fullscreen.
+// the page leaves it or the user presses Esc or F11; otherwise F11 toggles
+// the window's fullscreen.
 #pragma once
 
 class QWebEngineView;

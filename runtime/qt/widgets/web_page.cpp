@@ -18,19 +18,29 @@ PageMessageBox& MessageBoxRoutine() {
   return routine;
 }
 
-MessageAnswer ShowBox(QWidget* parent, const QString& text, const QString& title,
-                      MessageButtons buttons) {
-  if (MessageBoxRoutine()) {
-    return MessageBoxRoutine()(parent, text.toStdString(), title.toStdString(), buttons);
+QMessageBox::Icon QtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::None: break;
   }
-  QMessageBox box(QMessageBox::NoIcon, title, text,
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MessageAnswer ShowPageMessageBox(QWidget* parent, const QString& text, const QString& title,
+                                 MessageIcon icon, MessageButtons buttons) {
+  if (MessageBoxRoutine()) {
+    return MessageBoxRoutine()(parent, text.toStdString(), title.toStdString(), icon, buttons);
+  }
+  QMessageBox box(QtIcon(icon), title, text,
                   buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
                                                       : QMessageBox::Ok,
                   parent);
   return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
-
-}  // namespace
 
 void SetPageMessageBox(PageMessageBox box) { MessageBoxRoutine() = std::move(box); }
 
@@ -52,12 +62,13 @@ QWidget* WebPage::DialogParent() const {
 }
 
 void WebPage::javaScriptAlert(const QUrl& origin, const QString& message) {
-  ShowBox(DialogParent(), message, PageDialogTitle(origin), MessageButtons::Ok);
+  ShowPageMessageBox(DialogParent(), message, PageDialogTitle(origin), MessageIcon::None,
+                     MessageButtons::Ok);
 }
 
 bool WebPage::javaScriptConfirm(const QUrl& origin, const QString& message) {
-  return ShowBox(DialogParent(), message, PageDialogTitle(origin), MessageButtons::OkCancel) ==
-         MessageAnswer::Ok;
+  return ShowPageMessageBox(DialogParent(), message, PageDialogTitle(origin), MessageIcon::None,
+                            MessageButtons::OkCancel) == MessageAnswer::Ok;
 }
 
 bool WebPage::javaScriptPrompt(const QUrl& origin, const QString& message,

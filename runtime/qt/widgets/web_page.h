@@ -12,9 +12,14 @@ namespace vel::qt {
 
 // How a page shows a message box: the runtime's own boxes, so that they keep
 // its dialog journal and scripted answers. Unset, a plain box is shown.
-using PageMessageBox = std::function<MessageAnswer(
-    QWidget* parent, const std::string& text, const std::string& title, MessageButtons buttons)>;
+using PageMessageBox =
+    std::function<MessageAnswer(QWidget* parent, const std::string& text, const std::string& title,
+                                MessageIcon icon, MessageButtons buttons)>;
 void SetPageMessageBox(PageMessageBox box);
+// Shows a message box of the browser (a page's dialog, a download's
+// question) through that routine.
+MessageAnswer ShowPageMessageBox(QWidget* parent, const QString& text, const QString& title,
+                                 MessageIcon icon, MessageButtons buttons);
 
 class WebPage : public QWebEnginePage {
  public:

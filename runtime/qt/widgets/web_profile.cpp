@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/qt/widgets/download_list.h"
 #include "runtime/qt/widgets/engine_switches.h"
 
 namespace vel::qt {
@@ -42,6 +43,7 @@ QWebEngineProfile* MakeWebProfile(const QString& name, const QString& dataFolder
   made->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
   made->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
   made->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh"));
+  TakeDownloads(*made);
   return made;
 }
 
@@ -53,6 +55,7 @@ QWebEngineProfile& SharedWebProfile() {
 }
 
 void ReleaseSharedWebProfile() {
+  EndDownloads();
   delete profile;
   profile = nullptr;
 }

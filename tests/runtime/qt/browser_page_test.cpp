@@ -154,6 +154,25 @@ class BrowserPageTest : public WebTest {
     return answer->second;
   }
 
+  // The fullscreen page's window, once a click on its button has asked for
+  // it; null when it never came.
+  QPointer<QWidget> ClickIntoFullscreen() {
+    if (!Load(Url("/fullscreen.html"))) return nullptr;
+    QWidget* surface = browser_->View()->focusProxy();
+    if (surface == nullptr) return nullptr;
+    // The first clicks may come before the page is ready for them.
+    QPointer<QWidget> full;
+    const auto shown = [&] {
+      full = browser_->Widget()->findChild<QWidget*>(QStringLiteral("vel.fullScreen"));
+      return full && full->isVisible();
+    };
+    for (int attempt = 0; attempt < 40 && !shown(); ++attempt) {
+      ClickAt(surface, QPoint(100, 100));
+      WaitUntil(shown, std::chrono::milliseconds(500));
+    }
+    return shown() ? full : nullptr;
+  }
+
   bool WaitForScript(const QString& script, const QString& expected) {
     return WaitUntil([&] { return Run(script).toString() == expected; });
   }
@@ -197,20 +216,8 @@ TEST_F(BrowserPageTest, ThePagesContextMenuItemsAreChinese) {
 }
 
 TEST_F(BrowserPageTest, AClickThatAsksForFullscreenFillsTheScreenAndEscLeaves) {
-  ASSERT_TRUE(Load(Url("/fullscreen.html")));
-  QWidget* surface = browser_->View()->focusProxy();
-  ASSERT_NE(surface, nullptr);
-  // The first clicks may come before the page is ready for them.
-  QPointer<QWidget> full;
-  const auto shown = [&] {
-    full = browser_->Widget()->findChild<QWidget*>(QStringLiteral("vel.fullScreen"));
-    return full && full->isVisible();
-  };
-  for (int attempt = 0; attempt < 40 && !shown(); ++attempt) {
-    ClickAt(surface, QPoint(100, 100));
-    WaitUntil(shown, std::chrono::milliseconds(500));
-  }
-  ASSERT_TRUE(shown());
+  QPointer<QWidget> full = ClickIntoFullscreen();
+  ASSERT_FALSE(full.isNull());
   EXPECT_TRUE(WaitForScript("String(document.fullscreenElement !== null)", "true"));
   const QRect screen = full->screen()->geometry();
   EXPECT_TRUE(WaitUntil([&] { return full->geometry() == screen; }));
@@ -236,6 +243,18 @@ TEST_F(BrowserPageTest, F11TogglesTheWindowsFullscreen) {
   EXPECT_TRUE(WaitUntil([&] { return window->isFullScreen(); }));
   QTest::keyClick(window, Qt::Key_F11);
   EXPECT_TRUE(WaitUntil([&] { return !window->isFullScreen(); }));
+}
+
+TEST_F(BrowserPageTest, F11OnAFullscreenPageLeavesThePagesFullscreenNotTheWindows) {
+  QPointer<QWidget> full = ClickIntoFullscreen();
+  ASSERT_FALSE(full.isNull());
+  QWidget* window = browser_->Widget()->window();
+  QApplication::setActiveWindow(full);
+  QTest::keyClick(full, Qt::Key_F11);
+  EXPECT_TRUE(WaitUntil([&] { return full.isNull(); }));
+  EXPECT_TRUE(WaitForScript("String(document.fullscreenElement === null)", "true"));
+  EXPECT_FALSE(window->isFullScreen());
+  EXPECT_TRUE(browser_->View()->isVisible());
 }
 
 TEST_F(BrowserPageTest, ADeadRendererShowsANoticeAndReloadBringsThePageBack) {

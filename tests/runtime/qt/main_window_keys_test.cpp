@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 
+#include "runtime/qt/widgets/web_profile.h"
 #include "tests/support/event_wait.h"
 #include "tests/runtime/qt/faulty_http_server.h"
 #include "tests/runtime/qt/web_test_fixture.h"
@@ -214,6 +216,22 @@ TEST_F(MainWindowKeysTest, ZoomKeysAndCtrlWheelZoomPerSiteShownInTheStatusBar) {
   EXPECT_TRUE(level->isVisible()) << "the shown tab's level";
   FocusPage(h);
   h.PressKey(Qt::Key_0, Qt::ControlModifier);
+}
+
+TEST_F(MainWindowKeysTest, ASitesZoomLevelIsKeptInTheProfileFolder) {
+  MainWindowHarness h;
+  ASSERT_TRUE(h.WaitForLoads(h.P().CurrentBrowser, 1));
+  const QString levels = WebProfileFolder() + "/zoom.txt";
+  const auto kept = [&] {
+    QFile file(levels);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("none");
+  };
+  FocusPage(h);
+  h.PressKey(Qt::Key_Equal, Qt::ControlModifier);
+  h.PressKey(Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_EQ(kept(), "127.0.0.1\t125\n");
+  h.PressKey(Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(kept(), "");
 }
 
 }  // namespace
