@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/qt/widgets/message_icon.h"
+
 namespace vel::qt {
 namespace {
 
@@ -15,16 +17,6 @@ const char* IconName(MessageIcon icon) {
     case MessageIcon::None: break;
   }
   return "none";
-}
-
-QMessageBox::Icon QtIcon(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::None: break;
-  }
-  return QMessageBox::NoIcon;
 }
 
 // Keeps a journal entry on one line.

@@ -7,7 +7,6 @@ import http.server
 import os
 import struct
 import subprocess
-import threading
 import unittest
 import urllib.parse
 
@@ -18,29 +17,11 @@ from test_updater import close_window
 OPENER_PAGE = "<script>window.onload = function () { window.open('/popup'); };</script>"
 
 
-class LoginSite(http.server.ThreadingHTTPServer):
+def login_site():
     """A loopback site: /login?user=NAME sets the cookie user=NAME, /opener
     opens /popup in a new window, every request's Cookie header is noted by
     path."""
-
-    def __init__(self):
-        self.cookies = []
-        self.lock = threading.Lock()
-        super().__init__(("127.0.0.1", 0), LoginHandler)
-        self.thread = threading.Thread(target=self.serve_forever)
-        self.thread.start()
-
-    def address(self, path):
-        return "http://127.0.0.1:%d%s" % (self.server_address[1], path)
-
-    def cookies_of(self, path):
-        with self.lock:
-            return [cookie for seen, cookie in self.cookies if seen == path]
-
-    def stop(self):
-        self.shutdown()
-        self.server_close()
-        self.thread.join()
+    return e2e.CookieNotingSite(LoginHandler)
 
 
 class LoginHandler(http.server.BaseHTTPRequestHandler):
@@ -70,7 +51,7 @@ class AccountTabsTest(unittest.TestCase):
         self.addCleanup(self.product.close)
         self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
         self.addCleanup(self.site.stop)
-        self.pages = LoginSite()
+        self.pages = login_site()
         self.addCleanup(self.pages.stop)
         self.account_folder = os.path.join(self.product.home, ".local", "share", "vel",
                                            "accounts", "小号1")
@@ -204,7 +185,7 @@ class PlayerToolsTest(unittest.TestCase):
         self.addCleanup(self.product.close)
         self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
         self.addCleanup(self.site.stop)
-        self.pages = LoginSite()
+        self.pages = login_site()
         self.addCleanup(self.pages.stop)
 
     def start(self, path):

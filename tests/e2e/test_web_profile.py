@@ -6,7 +6,6 @@ the page's host."""
 import http.server
 import os
 import sqlite3
-import threading
 import unittest
 
 import vel_e2e as e2e
@@ -19,28 +18,10 @@ PAGES = {
 }
 
 
-class CookieSite(http.server.ThreadingHTTPServer):
+def cookie_site():
     """A loopback site: /login sets a cookie for a day, /alert shows an
     alert, every request's Cookie header is noted by path."""
-
-    def __init__(self):
-        self.cookies = []
-        self.lock = threading.Lock()
-        super().__init__(("127.0.0.1", 0), CookieHandler)
-        self.thread = threading.Thread(target=self.serve_forever)
-        self.thread.start()
-
-    def address(self, path):
-        return "http://127.0.0.1:%d%s" % (self.server_address[1], path)
-
-    def cookies_of(self, path):
-        with self.lock:
-            return [cookie for seen, cookie in self.cookies if seen == path]
-
-    def stop(self):
-        self.shutdown()
-        self.server_close()
-        self.thread.join()
+    return e2e.CookieNotingSite(CookieHandler)
 
 
 class CookieHandler(http.server.BaseHTTPRequestHandler):
@@ -67,7 +48,7 @@ class PersistentProfileTest(unittest.TestCase):
         self.addCleanup(self.product.close)
         self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
         self.addCleanup(self.site.stop)
-        self.pages = CookieSite()
+        self.pages = cookie_site()
         self.addCleanup(self.pages.stop)
 
     def run_vel_on(self, path):
@@ -131,7 +112,7 @@ class PageDialogTest(unittest.TestCase):
         self.addCleanup(self.product.close)
         self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
         self.addCleanup(self.site.stop)
-        self.pages = CookieSite()
+        self.pages = cookie_site()
         self.addCleanup(self.pages.stop)
 
     def test_an_alert_has_a_chinese_title_naming_the_host_and_chinese_buttons(self):

@@ -2,11 +2,13 @@
 companion site on loopback, and the accessibility bus to find and press
 controls the way a user would."""
 
+import http.server
 import os
 import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 
 import pyatspi
@@ -73,6 +75,31 @@ class Site:
         if chunk:
             self._buffer = getattr(self, "_buffer", "") + chunk
         return getattr(self, "_buffer", "").splitlines()
+
+
+class CookieNotingSite(http.server.ThreadingHTTPServer):
+    """A loopback site of a test's own on a free port, answered by `handler`
+    on a thread of its own; the handler notes each request's Cookie header
+    by path in `cookies` (under `lock`)."""
+
+    def __init__(self, handler):
+        self.cookies = []
+        self.lock = threading.Lock()
+        super().__init__(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.serve_forever)
+        self.thread.start()
+
+    def address(self, path):
+        return "http://127.0.0.1:%d%s" % (self.server_address[1], path)
+
+    def cookies_of(self, path):
+        with self.lock:
+            return [cookie for seen, cookie in self.cookies if seen == path]
+
+    def stop(self):
+        self.shutdown()
+        self.server_close()
+        self.thread.join()
 
 
 def demo_site_copy(into):

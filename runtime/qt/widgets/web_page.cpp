@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "runtime/qt/widgets/certificate_warning.h"
+#include "runtime/qt/widgets/message_icon.h"
 #include "runtime/qt/widgets/permission_question.h"
 #include "runtime/qt/widgets/web_profile.h"
 
@@ -16,16 +17,6 @@ namespace {
 PageMessageBox& MessageBoxRoutine() {
   static PageMessageBox routine;
   return routine;
-}
-
-QMessageBox::Icon QtIcon(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::None: break;
-  }
-  return QMessageBox::NoIcon;
 }
 
 }  // namespace
