@@ -3,6 +3,7 @@ their own logins side by side and across a restart, and go with their data
 when deleted."""
 
 import glob
+import math
 import http.server
 import os
 import struct
@@ -15,6 +16,18 @@ from test_friends import click_at
 from test_updater import close_window
 
 OPENER_PAGE = "<script>window.onload = function () { window.open('/popup'); };</script>"
+# A click anywhere on the page starts a looping tone (playing needs a gesture).
+SOUND_PAGE = ("<audio id='tone' src='/tone.wav' loop></audio><div style='height:100vh' "
+              "onclick=\"document.getElementById('tone').play()\">ok</div>")
+
+
+def tone_wav(seconds=1, rate=8000, pitch=440):
+    """A WAV file of a sine tone, 16-bit mono."""
+    samples = b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * pitch * n / rate)))
+                       for n in range(seconds * rate))
+    header = struct.pack("<4sI4s4sIHHIIHH4sI", b"RIFF", 36 + len(samples), b"WAVE", b"fmt ", 16,
+                         1, 1, rate, rate * 2, 2, 16, b"data", len(samples))
+    return header + samples
 
 
 def login_site():
@@ -29,13 +42,19 @@ class LoginHandler(http.server.BaseHTTPRequestHandler):
         url = urllib.parse.urlparse(self.path)
         with self.server.lock:
             self.server.cookies.append((self.path, self.headers.get("Cookie", "")))
-        content = OPENER_PAGE if url.path == "/opener" else "ok"
+        if url.path == "/tone.wav":
+            self.send_body(tone_wav(), "audio/wav")
+            return
+        content = {"/opener": OPENER_PAGE, "/sound": SOUND_PAGE}.get(url.path, "ok")
         body = ("<html><head><meta charset='utf-8'><title>%s</title></head><body>%s</body></html>"
                 % (url.path.strip("/"), content)).encode("utf-8")
+        self.send_body(body, "text/html", url)
+
+    def send_body(self, body, content_type, url=None):
         self.send_response(200)
-        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
-        if url.path == "/login":
+        if url is not None and url.path == "/login":
             user = urllib.parse.parse_qs(url.query).get("user", ["?"])[0]
             self.send_header("Set-Cookie", "user=%s; Max-Age=86400; Path=/" % user)
         self.end_headers()
@@ -233,6 +252,17 @@ class PlayerToolsTest(unittest.TestCase):
         # A reload may have been under way; longer than the interval, none follows.
         self.assertFalse(e2e.wait_until(lambda: len(self.pages.cookies_of("/tick")) > seen + 1, 15),
                          "the tab went on reloading after 关闭")
+
+    def test_a_sounding_tab_is_muted_and_unmuted_by_the_tab_menu(self):
+        app = self.start("/sound")
+        pages = [node for node in e2e.find_all(app, "WebBrowser1") if e2e.is_showing(node)]
+        click_at(pages[0])
+        # The tab's spoken name follows the engine's report of the page.
+        e2e.find_one(app, "sound（正在播放声音）", "page tab", timeout=30)
+        self.tab_menu(app, "sound（正在播放声音）", "Down", "Return")  # 静音此标签
+        e2e.find_one(app, "sound（已静音）", "page tab", timeout=30)
+        self.tab_menu(app, "sound（已静音）", "Down", "Down", "Return")  # 取消静音
+        e2e.find_one(app, "sound（正在播放声音）", "page tab", timeout=30)
 
     def test_the_boss_key_hides_every_window_and_brings_them_back(self):
         app = self.start("/boss")

@@ -261,6 +261,7 @@ std::string TabStripControl::Caption(int index) const { return S(bar_->tabText(i
 
 void TabStripControl::SetCaption(int index, const std::string& caption) {
   bar_->setTabText(index, Q(caption));
+  bar_->setAccessibleTabName(index, TabSpokenName(Q(caption), Marks(index)));
 }
 
 std::string TabStripControl::Hint(int index) const { return S(bar_->tabToolTip(index)); }
@@ -286,6 +287,7 @@ void TabStripControl::SetMarks(int index, const TabMarks& marks) {
   if (index < 0 || index >= bar_->count()) return;
   bar_->setTabData(index, QVariantList{marks.account, marks.accountColour,
                                        static_cast<int>(marks.sound), marks.timedReload});
+  bar_->setAccessibleTabName(index, TabSpokenName(bar_->tabText(index), marks));
   const QIcon icon = TabMarksIcon(marks);
   bar_->setTabIcon(index, icon);
   if (icon.isNull()) return;

@@ -76,4 +76,13 @@ QIcon TabMarksIcon(const TabMarks& marks) {
   return QIcon(pixmap);
 }
 
+QString TabSpokenName(const QString& caption, const TabMarks& marks) {
+  switch (marks.sound) {
+    case TabSound::Playing: return caption + QStringLiteral("（正在播放声音）");
+    case TabSound::Muted: return caption + QStringLiteral("（已静音）");
+    case TabSound::None: break;
+  }
+  return caption;
+}
+
 }  // namespace vel::qt

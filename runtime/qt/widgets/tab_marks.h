@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QString>
 
 #include "runtime/runtime_services.h"
 
@@ -11,5 +12,8 @@ namespace vel::qt {
 
 // A null icon when the tab has no mark.
 QIcon TabMarksIcon(const TabMarks& marks);
+// What a screen reader says for the tab: its caption, and whether its page
+// sounds or is muted, which the icon alone shows only to the eye.
+QString TabSpokenName(const QString& caption, const TabMarks& marks);
 
 }  // namespace vel::qt
