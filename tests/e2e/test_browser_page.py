@@ -39,7 +39,11 @@ window.onresize = report;
 window.onload = report;
 </script>"""
 
+CLICKS_BODY = """<div style="height:100vh"
+  onclick="fetch('/report?click-' + event.clientX + '-' + event.clientY)">ok</div>"""
+
 PAGES = {
+    "/clicks": ("点击页", CLICKS_BODY),
     "/full": ("全屏页", FULLSCREEN_BODY),
     "/one": ("第一页", "<p>apple pear apple plum apple</p>"),
     "/two": ("第二页", "<p>two</p>"),
@@ -265,8 +269,8 @@ class BrowserPageTest(unittest.TestCase):
         self.pages = PageSite()
         self.addCleanup(self.pages.stop)
 
-    def start(self, address):
-        process = self.product.start(self.site.address, [address])
+    def start(self, address, **env):
+        process = self.product.start(self.site.address, [address], **env)
         app = e2e.application_of(process)
         self.assertIsNotNone(app, "the program never showed up on the accessibility bus")
         self.assertIsNotNone(e2e.main_window(app), "MainWindow never got its title")
@@ -374,6 +378,35 @@ class BrowserPageTest(unittest.TestCase):
             lambda: not any(e2e.is_showing(n) for n in e2e.find_all(app, "缩放：110%", "label")),
             20, 0.1))
         self.end_normally(process)
+
+
+    def test_words_in_the_address_box_open_a_search(self):
+        # Pages beyond loopback go to a proxy that refuses them: nothing leaves
+        # the machine, and the tab still shows the address it tried.
+        process, app = self.start(self.pages.address("/one"),
+                                  QTWEBENGINE_CHROMIUM_FLAGS="--proxy-server=http://127.0.0.1:1")
+        self.assertTrue(e2e.wait_until(lambda: self.pages.count("/one") == 1, 30))
+        box = e2e.find_one(app, "编辑框_网址", "text")
+        box.queryEditableText().setTextContents("qq 农场")
+        e2e.press(e2e.find_one(app, "跳转", "push button"))
+        search = "https://www.baidu.com/s?wd=qq 农场"
+        self.assertTrue(e2e.wait_until(
+            lambda: urllib.parse.unquote(self.address_text(app)) == search, 30),
+            "the address box shows %r" % self.address_text(app))
+        self.assertEqual(len(self.showing_tabs(app)), 2, "the search opens in a new tab")
+
+    def test_a_click_in_a_gap_of_the_tool_panel_reaches_the_page(self):
+        process, app = self.start(self.pages.address("/clicks"))
+        self.assertTrue(e2e.wait_until(lambda: self.pages.count("/clicks") == 1, 30))
+        upper = e2e.find_one(app, "偷菜助手", "push button").queryComponent().getExtents(0)
+        lower = e2e.find_one(app, "牧场助手", "push button").queryComponent().getExtents(0)
+        x = upper.x + upper.width // 2
+        y = (upper.y + upper.height + lower.y) // 2
+        self.assertGreater(lower.y, upper.y + upper.height + 1, "no gap between the buttons")
+        # The first clicks may come before the page takes them.
+        self.assertTrue(e2e.wait_until(
+            lambda: click_at(x, y) or any(r.startswith("click-") for r in self.pages.reports),
+            20, 0.5), "the click between the panel's buttons never reached the page")
 
 
 class CertificateWarningTest(unittest.TestCase):
