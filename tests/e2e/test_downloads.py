@@ -1,7 +1,8 @@
 """Downloads with the real executables: a link with `download` and a response
 with an attachment header arrive byte for byte under the names chosen in the
 save dialog, the download list says so, and vel still ends normally; one the
-server breaks off leaves no file and is told in Chinese."""
+server breaks off leaves no file and is told in Chinese, and so does one the
+user cancels."""
 
 import http.server
 import os
@@ -36,6 +37,7 @@ class DownloadSite(http.server.ThreadingHTTPServer):
 
     def __init__(self):
         self.go = threading.Event()
+        self.release = threading.Event()
         self.paths = []
         super().__init__(("127.0.0.1", 0), DownloadHandler)
         self.thread = threading.Thread(target=self.serve_forever)
@@ -71,6 +73,18 @@ class DownloadHandler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(LINK_BYTES[:40000])
             self.close_connection = True
             return
+        elif self.path == "/stalled":
+            # Sends a part, then nothing until the test lets the handler go.
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Disposition", 'attachment; filename="stalled.bin"')
+            self.send_header("Content-Length", str(len(LINK_BYTES)))
+            self.end_headers()
+            self.wfile.write(LINK_BYTES[:40000])
+            self.wfile.flush()
+            self.server.release.wait(60)
+            self.close_connection = True
+            return
         elif self.path == "/attach":
             body = ATTACHED_BYTES
             headers["Content-Disposition"] = (
@@ -104,6 +118,7 @@ class DownloadTest(unittest.TestCase):
         self.addCleanup(self.site.stop)
         self.pages = DownloadSite()
         self.addCleanup(self.pages.stop)
+        self.addCleanup(self.pages.release.set)
         self.folder = os.path.join(self.product.scratch, "下载")
         os.makedirs(self.folder)
 
@@ -146,6 +161,18 @@ class DownloadTest(unittest.TestCase):
         self.assertTrue(e2e.wait_until(failed, 30), self.product.dialogs())
         self.assertTrue(self.status_shown(app, "下载失败：断开.bin（"))
         self.assertEqual(os.listdir(self.folder), [])
+        self.assertIsNone(process.poll())
+
+    def test_a_download_the_user_cancels_leaves_no_file_and_says_so(self):
+        target = os.path.join(self.folder, "取消.bin")
+        process = self.product.start(self.site.address, [self.pages.address("/stalled")],
+                                     VEL_SAVE_ANSWERS=target)
+        app = e2e.application_of(process)
+        self.assertIsNotNone(app, "the program never showed up on the accessibility bus")
+        e2e.press(e2e.find_one(app, "取消", "push button", timeout=30))
+        self.assertTrue(self.status_shown(app, "已取消下载：取消.bin"))
+        self.assertTrue(e2e.wait_until(lambda: os.listdir(self.folder) == [], 10),
+                        os.listdir(self.folder))
         self.assertIsNone(process.poll())
 
 
