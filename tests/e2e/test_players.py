@@ -264,8 +264,11 @@ class PlayerToolsTest(unittest.TestCase):
         self.tab_menu(app, "sound（已静音）", "Down", "Down", "Return")  # 取消静音
         e2e.find_one(app, "sound（正在播放声音）", "page tab", timeout=30)
 
-    def test_the_boss_key_hides_every_window_and_brings_them_back(self):
-        app = self.start("/boss")
+    def test_the_boss_key_hides_every_window_and_mutes_then_brings_them_back(self):
+        app = self.start("/sound")
+        pages = [node for node in e2e.find_all(app, "WebBrowser1") if e2e.is_showing(node)]
+        click_at(pages[0])
+        e2e.find_one(app, "sound（正在播放声音）", "page tab", timeout=30)
         shown = shown_windows_of(self.process.pid)
         e2e.press(e2e.find_one(app, "日历", "push button"))
         self.assertTrue(e2e.wait_until(lambda: len(shown_windows_of(self.process.pid)) > len(shown), 20),
@@ -274,9 +277,11 @@ class PlayerToolsTest(unittest.TestCase):
         subprocess.run(["xdotool", "key", "ctrl+alt+z"], check=True)
         self.assertTrue(e2e.wait_until(lambda: not shown_windows_of(self.process.pid), 20),
                         "windows still shown: %s" % shown_windows_of(self.process.pid))
+        e2e.find_one(app, "sound（已静音）", "page tab", timeout=20)
         subprocess.run(["xdotool", "key", "ctrl+alt+z"], check=True)
         self.assertTrue(e2e.wait_until(lambda: shown_windows_of(self.process.pid) == with_tool, 20),
                         "not every window came back")
+        e2e.find_one(app, "sound（正在播放声音）", "page tab", timeout=20)
         self.assertIsNone(self.process.poll())
 
 
