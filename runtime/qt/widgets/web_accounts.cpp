@@ -5,7 +5,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <map>
 
@@ -16,6 +18,8 @@ namespace {
 
 constexpr int kMostCharacters = 32;
 constexpr int kRemovalBoundMs = 2000;
+constexpr int kQuietChecks = 3;
+constexpr int kQuietCheckMs = 50;
 
 struct AccountProfileEntry {
   QWebEngineProfile* profile = nullptr;
@@ -42,19 +46,29 @@ QString StorageName(const QString& name) {
 }
 
 // The engine still writes a profile's last files after the profile is
-// deleted. The folder is first moved aside, so that those writes find no
-// folder under the account's name (the engine does not make one), then
-// removed; what lands in it meanwhile is removed on a later try.
+// deleted, and its cache makes its folder again to write its index. So the
+// folder is moved aside and removed for as long as it comes back, until it
+// has stayed away for a quiet while; what lands in a folder moved aside is
+// removed at a later start.
 bool RemoveFolder(const QString& folder) {
-  if (!QDir(folder).exists()) return true;
-  const QString aside = folder + QStringLiteral(".deleting-") +
-                        QString::number(QDateTime::currentMSecsSinceEpoch());
-  if (!QDir().rename(folder, aside)) return false;
   QDeadlineTimer bound(kRemovalBoundMs);
-  while (!QDir(aside).removeRecursively() && !bound.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  int quietChecks = 0;
+  for (int round = 0; quietChecks < kQuietChecks; ++round) {
+    if (QDir(folder).exists()) {
+      quietChecks = 0;
+      const QString aside = folder + QStringLiteral(".deleting-") +
+                            QString::number(QDateTime::currentMSecsSinceEpoch()) +
+                            QLatin1Char('-') + QString::number(round);
+      if (QDir().rename(folder, aside)) QDir(aside).removeRecursively();
+    } else {
+      ++quietChecks;
+    }
+    if (bound.hasExpired()) return !QDir(folder).exists();
+    QEventLoop wait;  // the engine's threads write meanwhile
+    QTimer::singleShot(kQuietCheckMs, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
   }
-  return !QDir(folder).exists();
+  return true;
 }
 
 }  // namespace
