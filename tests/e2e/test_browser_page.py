@@ -262,10 +262,7 @@ class TestAuthority:
 
 class BrowserPageTest(unittest.TestCase):
     def setUp(self):
-        self.product = e2e.Product()
-        self.addCleanup(self.product.close)
-        self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
-        self.addCleanup(self.site.stop)
+        self.product, self.site = e2e.product_with_site(self)
         self.pages = PageSite()
         self.addCleanup(self.pages.stop)
 
@@ -411,10 +408,7 @@ class BrowserPageTest(unittest.TestCase):
 
 class CertificateWarningTest(unittest.TestCase):
     def setUp(self):
-        self.product = e2e.Product()
-        self.addCleanup(self.product.close)
-        self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
-        self.addCleanup(self.site.stop)
+        self.product, self.site = e2e.product_with_site(self)
         self.pages = PageSite(self_signed_context(self.product.scratch))
         self.addCleanup(self.pages.stop)
 
@@ -453,10 +447,7 @@ class CertificateProblemTest(unittest.TestCase):
     another host, is warned of with its own problem."""
 
     def setUp(self):
-        self.product = e2e.Product()
-        self.addCleanup(self.product.close)
-        self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
-        self.addCleanup(self.site.stop)
+        self.product, self.site = e2e.product_with_site(self)
         self.authority = TestAuthority(self.product.home, self.product.scratch)
 
     def test_an_expired_certificate_and_one_for_another_host_are_named_as_such(self):

@@ -112,10 +112,7 @@ def read(path):
 
 class DownloadTest(unittest.TestCase):
     def setUp(self):
-        self.product = e2e.Product()
-        self.addCleanup(self.product.close)
-        self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
-        self.addCleanup(self.site.stop)
+        self.product, self.site = e2e.product_with_site(self)
         self.pages = DownloadSite()
         self.addCleanup(self.pages.stop)
         self.addCleanup(self.pages.release.set)

@@ -66,10 +66,7 @@ class LoginHandler(http.server.BaseHTTPRequestHandler):
 
 class AccountTabsTest(unittest.TestCase):
     def setUp(self):
-        self.product = e2e.Product()
-        self.addCleanup(self.product.close)
-        self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
-        self.addCleanup(self.site.stop)
+        self.product, self.site = e2e.product_with_site(self)
         self.pages = login_site()
         self.addCleanup(self.pages.stop)
         self.account_folder = os.path.join(self.product.home, ".local", "share", "vel",
@@ -200,10 +197,7 @@ def png_size(path):
 
 class PlayerToolsTest(unittest.TestCase):
     def setUp(self):
-        self.product = e2e.Product()
-        self.addCleanup(self.product.close)
-        self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
-        self.addCleanup(self.site.stop)
+        self.product, self.site = e2e.product_with_site(self)
         self.pages = login_site()
         self.addCleanup(self.pages.stop)
 

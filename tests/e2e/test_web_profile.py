@@ -44,10 +44,7 @@ class CookieHandler(http.server.BaseHTTPRequestHandler):
 
 class PersistentProfileTest(unittest.TestCase):
     def setUp(self):
-        self.product = e2e.Product()
-        self.addCleanup(self.product.close)
-        self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
-        self.addCleanup(self.site.stop)
+        self.product, self.site = e2e.product_with_site(self)
         self.pages = cookie_site()
         self.addCleanup(self.pages.stop)
 
@@ -108,10 +105,7 @@ class PersistentProfileTest(unittest.TestCase):
 
 class PageDialogTest(unittest.TestCase):
     def setUp(self):
-        self.product = e2e.Product()
-        self.addCleanup(self.product.close)
-        self.site = e2e.Site(e2e.demo_site_copy(self.product.scratch))
-        self.addCleanup(self.site.stop)
+        self.product, self.site = e2e.product_with_site(self)
         self.pages = cookie_site()
         self.addCleanup(self.pages.stop)
 

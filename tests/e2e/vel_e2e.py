@@ -102,6 +102,16 @@ class CookieNotingSite(http.server.ThreadingHTTPServer):
         self.thread.join()
 
 
+def product_with_site(test):
+    """A product of its own and the demo site on loopback for one test; both
+    end with the test."""
+    product = Product()
+    test.addCleanup(product.close)
+    site = Site(demo_site_copy(product.scratch))
+    test.addCleanup(site.stop)
+    return product, site
+
+
 def demo_site_copy(into):
     """A copy of the demo site that a test may change."""
     root = os.path.join(into, "site")

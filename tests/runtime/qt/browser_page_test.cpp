@@ -28,6 +28,7 @@
 #include "runtime/qt/widgets/qt_web_browser.h"
 #include "runtime/qt/widgets/web_profile.h"
 #include "tests/support/event_wait.h"
+#include "tests/runtime/qt/browser_window_form.h"
 #include "tests/runtime/qt/scoped_env.h"
 #include "tests/runtime/qt/web_test_fixture.h"
 
@@ -128,15 +129,7 @@ class BrowserPageTest : public WebTest {
   }
 
   static FormDef Form() {
-    FormDef form;
-    form.name = "BrowserWindow";
-    form.rect = {0, 0, 640, 480};
-    ControlDef browser;
-    browser.name = "WebBrowser1";
-    browser.kind = ControlKind::WebBrowser;
-    browser.rect = {0, 0, 600, 400};
-    form.controls.push_back(browser);
-    return form;
+    return BrowserWindowForm();
   }
 
   bool Load(const std::string& url) {

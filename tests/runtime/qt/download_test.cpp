@@ -21,6 +21,7 @@
 #include "runtime/qt/widgets/download_row.h"
 #include "runtime/qt/widgets/qt_web_browser.h"
 #include "runtime/text/gbk_text.h"
+#include "tests/runtime/qt/browser_window_form.h"
 #include "tests/runtime/qt/faulty_http_server.h"
 #include "tests/runtime/qt/scoped_env.h"
 #include "tests/support/event_wait.h"
@@ -81,15 +82,7 @@ class DownloadTest : public ::testing::Test {
   }
 
   static FormDef Form() {
-    FormDef form;
-    form.name = "BrowserWindow";
-    form.rect = {0, 0, 640, 480};
-    ControlDef browser;
-    browser.name = "WebBrowser1";
-    browser.kind = ControlKind::WebBrowser;
-    browser.rect = {0, 0, 600, 400};
-    form.controls.push_back(browser);
-    return form;
+    return BrowserWindowForm();
   }
 
   // Answers the save dialogs from now on by choosing `name` in the folder,

@@ -17,6 +17,7 @@
 #include "runtime/qt/widgets/qt_web_browser.h"
 #include "runtime/qt/widgets/web_accounts.h"
 #include "runtime/qt/widgets/web_profile.h"
+#include "tests/runtime/qt/browser_window_form.h"
 #include "tests/runtime/qt/event_recorder.h"
 #include "tests/runtime/qt/web_test_fixture.h"
 #include "tests/support/event_wait.h"
@@ -30,16 +31,12 @@ namespace {
 class PlayerFeaturesTest : public WebTest {
  protected:
   FormDef Form() {
-    FormDef form;
-    form.name = "BrowserWindow";
-    form.rect = {0, 0, 640, 480};
-    ControlDef browser = MakeControl("WebBrowser1", ControlKind::WebBrowser, {0, 0, 600, 400});
+    ControlDef browser = BrowserControl();
     browser.visible = false;
     browser.events.documentComplete = [] {};
     browser.events.soundChanged = [this] { ++soundEvents_; };
     recorder_.Wrap(rt_, browser);
-    form.controls.push_back(browser);
-    return form;
+    return BrowserWindowForm(browser);
   }
 
   // A shown copy of the template, of that account, on the page.

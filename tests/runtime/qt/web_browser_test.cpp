@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/qt/widgets/qt_web_browser.h"
+#include "tests/runtime/qt/browser_window_form.h"
 #include "tests/runtime/qt/event_recorder.h"
 #include "tests/support/event_wait.h"
 #include "tests/runtime/qt/web_test_fixture.h"
@@ -16,21 +17,14 @@ namespace {
 class WebBrowserTest : public WebTest {
  protected:
   FormDef Form() {
-    FormDef form;
-    form.name = "BrowserWindow";
-    form.rect = {0, 0, 640, 480};
-    ControlDef browser;
-    browser.name = "WebBrowser1";
-    browser.kind = ControlKind::WebBrowser;
-    browser.rect = {0, 0, 600, 400};
+    ControlDef browser = BrowserControl();
     browser.visible = false;
     browser.events.statusText = [](const std::string&) {};
     browser.events.documentComplete = [] {};
     browser.events.titleChange = [](const std::string&) {};
     browser.events.newWindow = [] {};  // opens nothing: the request is refused
     recorder_.Wrap(rt_, browser);
-    form.controls.push_back(browser);
-    return form;
+    return BrowserWindowForm(browser);
   }
 
   EventRecorder recorder_;  // first: the window's handlers use it until the end
