@@ -10,6 +10,7 @@
 #include "runtime/core/path_mapping.h"
 #include "runtime/qt/chinese_locale.h"
 #include "runtime/qt/qt_runtime.h"
+#include "runtime/qt/scene_graph_choice.h"
 #include "runtime/zip/zip_placement.h"
 
 namespace {
@@ -43,6 +44,7 @@ int RunImage(const vel::ProgramImage* image) {
   static int argc = 1;
   auto application = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(image->name));
+  vel::qt::ChooseSceneGraph();
   vel::qt::LoadChineseTranslations();
   {
     vel::qt::QtRuntime runtime(image->name);

@@ -14,6 +14,8 @@
 using TestApplication = QCoreApplication;
 #else
 #include <QApplication>
+
+#include "runtime/qt/scene_graph_choice.h"
 using TestApplication = QApplication;
 #endif
 
@@ -43,5 +45,8 @@ int main(int argc, char** argv) {
   static char* qtArgv[] = {programName, nullptr};
   static int qtArgc = 1;
   TestApplication application(qtArgc, qtArgv);
+#if !defined(VEL_QT_TEST_CORE_ONLY)
+  vel::qt::ChooseSceneGraph();
+#endif
   return RUN_ALL_TESTS();
 }
