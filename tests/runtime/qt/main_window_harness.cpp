@@ -155,7 +155,19 @@ QVariant MainWindowHarness::RunScript(ControlRef browser, const std::string& scr
   return answer->value;
 }
 
+// The engine drops input that reaches a page before the page's first paint
+// (a user clicks only what is on screen): a few frames of the page go by
+// before a test points at its elements.
+bool MainWindowHarness::WaitForFrames(ControlRef browser) {
+  const std::string framesSoFar =
+      "(function () { if (window.velTestFrames === undefined) { window.velTestFrames = 0;"
+      " var next = function () { if (++window.velTestFrames < 3) requestAnimationFrame(next); };"
+      " requestAnimationFrame(next); } return window.velTestFrames; })()";
+  return WaitUntil([&] { return RunScript(browser, framesSoFar).toInt() >= 3; });
+}
+
 std::optional<QPoint> MainWindowHarness::ElementCenter(ControlRef browser, const std::string& id) {
+  if (!WaitForFrames(browser)) return std::nullopt;
   const QVariantList center =
       RunScript(browser, "(function () { var r = document.getElementById('" + id +
                              "').getBoundingClientRect();"

@@ -80,6 +80,7 @@ class MainWindowHarness {
 
  private:
   QWidget* TopLevel();
+  bool WaitForFrames(ControlRef browser);
   std::optional<QPoint> ElementCenter(ControlRef browser, const std::string& id);
   void MovePointer(QWidget* surface, QPoint at);
 
