@@ -14,6 +14,7 @@
 #include "runtime/qt/widgets/crash_notice.h"
 #include "runtime/qt/widgets/web_accounts.h"
 #include "runtime/qt/widgets/web_fullscreen.h"
+#include "runtime/qt/widgets/view_graphics.h"
 #include "runtime/qt/widgets/web_page.h"
 #include "runtime/qt/widgets/browser_find_bar.h"
 #include "runtime/qt/widgets/browser_stop_key.h"
@@ -117,6 +118,7 @@ QWebEngineView* WebBrowserControl::View() {
   Widget()->layout()->addWidget(view_);
   AllowFullScreen(view_);
   ShowNoticeWhenRendererDies(view_);
+  ReleaseGraphicsWhileHidden(*view_);
   AddOwnKeys();
   QObject::connect(page, &QWebEnginePage::linkHovered, [this](const QString& url) {
     ReportStatus(url);

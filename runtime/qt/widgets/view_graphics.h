@@ -1,0 +1,14 @@
+// The graphics a browser view keeps while its tab is in the background.
+#pragma once
+
+class QWebEngineView;
+
+namespace vel::qt {
+
+// Lets the scene graph that shows `view`'s page (its textures and render
+// targets) go whenever the view is hidden; it is built again, from the
+// page's last frame, when the view is shown. The page itself is untouched:
+// it keeps running, at its size, while hidden.
+void ReleaseGraphicsWhileHidden(QWebEngineView& view);
+
+}  // namespace vel::qt
