@@ -4,15 +4,26 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "tests/runtime/qt/scoped_env.h"
 #include "tests/runtime/qt/web_test_fixture.h"
+#include "tests/support/event_wait.h"
 
 namespace vel::qt::testing {
 namespace {
+using vel::testing::WaitUntil;
 
 class MainWindowTabsTest : public WebTest {};
+
+// The middle of the view as it is drawn now is the green of ticking.html.
+bool ShowsTheGreenPage(QWebEngineView& view) {
+  const QImage drawn = view.grab().toImage();
+  if (drawn.isNull()) return false;
+  const QColor middle = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+  return middle.green() > 120 && middle.red() < 60 && middle.blue() < 60;
+}
 
 TEST_F(MainWindowTabsTest, StartUpOpensTheSitesHomePageInTheOnlyTab) {
   MainWindowHarness h;
@@ -172,6 +183,29 @@ TEST_F(MainWindowTabsTest, CaptionsAreTheTitlesFirst16GbkBytesAndHintsTheWholeTi
     EXPECT_EQ(h.Strip().Hint(h.P().CurrentTab), c.title) << c.page;
     EXPECT_EQ(h.Bar()->tabToolTip(h.P().CurrentTab).toStdString(), c.title) << c.page;
   }
+}
+
+// A tab in the background keeps its page running at its size, and shows the
+// page again once it is brought back to the front.
+TEST_F(MainWindowTabsTest, ABackgroundTabKeepsRunningAndShowsItsPageWhenBroughtBack) {
+  MainWindowHarness h;
+  const ControlRef ticking = h.GoAndWait(Url("/ticking.html"));
+  ASSERT_FALSE(ticking.IsNone());
+  ASSERT_TRUE(WaitUntil([&] { return ShowsTheGreenPage(*h.View(ticking)); }));
+  const std::string size = "innerWidth + 'x' + innerHeight";
+  const QVariant frontSize = h.RunScript(ticking, size);
+
+  h.GoAndWait(Url("/page1.html"));
+  ASSERT_FALSE(h.View(ticking)->isVisible());
+  const int before = h.RunScript(ticking, "ticks").toInt();
+  EXPECT_TRUE(WaitUntil([&] { return h.RunScript(ticking, "ticks").toInt() >= before + 3; }))
+      << "the background page's timer stopped at " << before;
+  EXPECT_EQ(h.RunScript(ticking, size), frontSize);
+
+  h.ClickTab(1);
+  ASSERT_EQ(h.P().CurrentBrowser, ticking);
+  EXPECT_TRUE(WaitUntil([&] { return ShowsTheGreenPage(*h.View(ticking)); }));
+  EXPECT_EQ(h.RunScript(ticking, size), frontSize);
 }
 
 }  // namespace
