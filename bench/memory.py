@@ -5,7 +5,9 @@ the address box, through the accessibility bus) and for falkon (the same 20
 pages handed one by one to the running falkon, each in a new tab). Two
 cases: the 20 pages on one site, and each page on a site of its own (20
 loopback addresses, 127.0.0.2 and on, each served by its own velsite).
-Prints resident and proportional memory of each and the ratios vel/falkon.
+Prints resident and proportional memory of each, the ratios vel/falkon, and
+each tree's proportional memory by kind of process (the main one, renderers,
+the others).
 
 Run it from the repository: bench/run memory"""
 
@@ -151,17 +153,48 @@ def open_in_falkon(site, pages):
     return process
 
 
+def rollup_kib(pid, fields):
+    """The named lines of a process's smaps_rollup, in KiB (0 when it is gone)."""
+    found = dict.fromkeys(fields, 0)
+    try:
+        with open("/proc/%d/smaps_rollup" % pid) as rollup:
+            for line in rollup:
+                name = line.split(":", 1)[0]
+                if name in found:
+                    found[name] = int(line.split()[1])
+    except OSError:
+        pass
+    return found
+
+
+def process_kind(pid, root):
+    """main, renderer or other (zygotes, helpers): what the breakdown groups by."""
+    if pid == root:
+        return "main"
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as cmdline:
+            words = cmdline.read().split(b"\0")
+    except OSError:
+        return "other"
+    return "renderer" if b"--type=renderer" in words else "other"
+
+
 def tree_pss_kib(pid):
-    total = 0
+    """The tree's PSS, and per kind of process its PSS and anonymous PSS."""
+    total, kinds = 0, {}
     for member in common.tree_pids(pid):
-        try:
-            with open("/proc/%d/smaps_rollup" % member) as rollup:
-                for line in rollup:
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1])
-        except OSError:
-            continue
-    return total
+        found = rollup_kib(member, ("Pss", "Pss_Anon"))
+        total += found["Pss"]
+        kind = kinds.setdefault(process_kind(member, pid), [0, 0, 0])
+        kind[0] += 1
+        kind[1] += found["Pss"]
+        kind[2] += found["Pss_Anon"]
+    return total, kinds
+
+
+def breakdown(kinds):
+    return ", ".join("%s %d: %.1f MiB (anonymous %.1f)" % (kind, count, pss / 1024, anon / 1024)
+                     for kind, (count, pss, anon) in sorted(kinds.items()))
 
 
 def pages_of(site):
@@ -176,18 +209,20 @@ def measure(site, opener):
     process = opener(site, pages)
     try:
         time.sleep(2)  # let the last page settle before reading memory
-        return common.tree_rss_kib(process.pid), tree_pss_kib(process.pid)
+        return (common.tree_rss_kib(process.pid),) + tree_pss_kib(process.pid)
     finally:
         common.end_tree(process)
 
 
 def compare(what, site):
-    vel_rss, vel_pss = measure(site, open_in_vel)
-    falkon_rss, falkon_pss = measure(site, open_in_falkon)
+    vel_rss, vel_pss, vel_kinds = measure(site, open_in_vel)
+    falkon_rss, falkon_pss, falkon_kinds = measure(site, open_in_falkon)
     print("memory of the process tree with %d rendered pages, %s" % (PAGES, what))
     print("  vel    RSS %7.1f MiB  PSS %7.1f MiB" % (vel_rss / 1024, vel_pss / 1024))
     print("  falkon RSS %7.1f MiB  PSS %7.1f MiB" % (falkon_rss / 1024, falkon_pss / 1024))
     print("  ratio vel/falkon: RSS %.2f  PSS %.2f" % (vel_rss / falkon_rss, vel_pss / falkon_pss))
+    print("  vel    PSS by process: " + breakdown(vel_kinds))
+    print("  falkon PSS by process: " + breakdown(falkon_kinds))
 
 
 def main():
