@@ -173,7 +173,8 @@ def process_kind(pid, root):
         return "main"
     try:
         with open("/proc/%d/cmdline" % pid, "rb") as cmdline:
-            words = cmdline.read().split(b"\0")
+            # The engine's helpers rewrite their command line as one string.
+            words = cmdline.read().replace(b"\0", b" ").split()
     except OSError:
         return "other"
     return "renderer" if b"--type=renderer" in words else "other"
