@@ -27,9 +27,7 @@ class SceneGraphRelease : public QObject {
  private:
   void ApplyToDrawingWidgets() {
     for (QQuickWidget* drawing : view_.findChildren<QQuickWidget*>()) {
-      QQuickWindow* window = drawing->quickWindow();
-      window->setPersistentSceneGraph(false);
-      window->setPersistentGraphics(false);
+      drawing->quickWindow()->setPersistentSceneGraph(false);
     }
   }
 
