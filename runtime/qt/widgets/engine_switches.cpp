@@ -1,5 +1,6 @@
 #include "runtime/qt/widgets/engine_switches.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -33,12 +34,50 @@ void Add(std::string& switches, const std::string& item) {
   switches += item;
 }
 
+std::string Joined(const std::vector<std::string>& words) {
+  std::string joined;
+  for (const std::string& word : words) Add(joined, word);
+  return joined;
+}
+
+// The features a `--enable-features=A,B` or `--disable-features=A,B` lists.
+std::vector<std::string> FeatureList(const std::string& word) {
+  std::vector<std::string> features;
+  std::istringstream in(word.substr(word.find('=') + 1));
+  for (std::string feature; std::getline(in, feature, ',');) features.push_back(feature);
+  return features;
+}
+
+bool Lists(const std::string& word, const std::string& prefix, const std::string& feature) {
+  if (word.rfind(prefix, 0) != 0) return false;
+  const std::vector<std::string> features = FeatureList(word);
+  return std::find(features.begin(), features.end(), feature) != features.end();
+}
+
+// `feature` joins the user's --disable-features list, or a list of its own;
+// a feature the user enables or disables already stays as the user has it.
+void DisableFeature(std::vector<std::string>& words, const std::string& feature) {
+  for (const std::string& word : words) {
+    if (Lists(word, "--enable-features=", feature) || Lists(word, "--disable-features=", feature)) {
+      return;
+    }
+  }
+  for (std::string& word : words) {
+    if (word.rfind("--disable-features=", 0) == 0) {
+      word += (word.back() == '=' ? "" : ",") + feature;
+      return;
+    }
+  }
+  words.push_back("--disable-features=" + feature);
+}
+
 }  // namespace
 
 std::string EngineSwitches(const std::string& given) {
-  const std::vector<std::string> words = Words(given);
-  std::string switches = given;
-  if (!Has(words, "--lang")) Add(switches, "--lang=zh-CN");
+  std::vector<std::string> words = Words(given);
+  if (!Has(words, "--lang")) words.push_back("--lang=zh-CN");
+  DisableFeature(words, kIntensiveTimerThrottling);
+  std::string switches = Joined(words);
   // A process model the user chose stays as it is.
   if (HasAny(words, {"--single-process", "--process-per-tab", "--process-per-site",
                      "--site-per-process"})) {
