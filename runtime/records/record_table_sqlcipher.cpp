@@ -3,9 +3,11 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "runtime/records/cipher_key.h"
 #include "runtime/shared/record_rows.h"
 
 namespace vel::records {
@@ -13,9 +15,10 @@ namespace {
 
 class Database {
  public:
-  Database(const std::string& path, const std::string& password) {
+  // `key` is the password or raw key text.
+  Database(const std::string& path, const std::string& key) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return;
-    if (sqlite3_key(db_, password.data(), static_cast<int>(password.size())) != SQLITE_OK) return;
+    if (sqlite3_key(db_, key.data(), static_cast<int>(key.size())) != SQLITE_OK) return;
     usable_ = true;
   }
   ~Database() { sqlite3_close(db_); }
@@ -29,7 +32,9 @@ class Database {
     sqlite3_stmt* statement = nullptr;
     const std::string query = std::string("SELECT * FROM \"") + kRecordTableName +
                               "\" ORDER BY rowid";
-    if (sqlite3_prepare_v2(db_, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    const int prepared = sqlite3_prepare_v2(db_, query.c_str(), -1, &statement, nullptr);
+    if (prepared != SQLITE_OK) {
+      refused_ = prepared == SQLITE_NOTADB;
       sqlite3_finalize(statement);
       return nullptr;
     }
@@ -44,9 +49,14 @@ class Database {
       table->Append(fields);
     }
     sqlite3_finalize(statement);
+    refused_ = step == SQLITE_NOTADB;
     if (step != SQLITE_DONE) return nullptr;
     return table;
   }
+
+  // Whether the last ReadAll found no database under the key: a wrong key
+  // (or not a database at all), as opposed to a missing table or a damaged one.
+  bool Refused() const { return refused_; }
 
  private:
   static std::vector<std::string> ColumnNames(sqlite3_stmt* statement, int count) {
@@ -68,13 +78,24 @@ class Database {
 
   sqlite3* db_ = nullptr;
   bool usable_ = false;
+  bool refused_ = false;
 };
 
 }  // namespace
 
+// The key is derived once, here; should the library find no database under
+// it, the library gets the password itself, so that no file is ever refused
+// because of the faster derivation.
 std::unique_ptr<RecordTable> OpenSqlCipherTable(const std::string& nativePath,
                                                 const std::string& password) {
-  std::unique_ptr<shared::RecordRows> table = Database(nativePath, password).ReadAll();
+  std::unique_ptr<shared::RecordRows> table;
+  bool refused = true;
+  if (const std::optional<std::string> rawKey = RawKeyFor(nativePath, password)) {
+    Database database(nativePath, *rawKey);
+    table = database.ReadAll();
+    refused = database.Refused();
+  }
+  if (!table && refused) table = Database(nativePath, password).ReadAll();
   if (!table) return std::make_unique<shared::RecordRows>();
   return table;
 }

@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "friends/friend_directory.h"
 #include "runtime/qt/qt_runtime.h"
+#include "runtime/records/cipher_key.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/temp_folder.h"
 #include "tests/friends/scripted_server.h"
@@ -37,6 +39,22 @@ bool RunSqlcipher(const std::string& file, const std::string& script) {
   if (pipe == nullptr) return false;
   std::fwrite(script.data(), 1, script.size(), pipe);
   return ::pclose(pipe) == 0;
+}
+
+// What the sqlcipher command prints for `script` on a database file.
+std::string SqlcipherOutput(const std::string& file, const std::string& script) {
+  const std::string scriptFile = file + ".sql";
+  std::ofstream(scriptFile, std::ios::binary) << script;
+  const std::string command = "sqlcipher '" + file + "' < '" + scriptFile + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string output;
+  char buffer[256];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, got);
+  }
+  ::pclose(pipe);
+  return output;
 }
 
 std::string ReadBytes(const std::string& file) {
@@ -85,6 +103,35 @@ TEST_F(RecordTableTest, FileMadeBySqlcipherOpensWithItsRowsInOrder) {
   ASSERT_TRUE(rt.WriteFile(file, "replaced"));
   EXPECT_TRUE(rt.DeleteFile(file));
   EXPECT_EQ(table->RecordCount(), 3);
+}
+
+// The key derived for a file is the one the library derives from the
+// password: the sqlcipher command reads the file under it as raw key data.
+// Where none is derived, the library is given the password.
+TEST_F(RecordTableTest, KeyDerivedForAFileIsTheLibrarysOwn) {
+  const std::string file = scratch / "qqzhe.edb";
+  ASSERT_TRUE(RunSqlcipher(file, kPlayersScript));
+  const std::optional<std::string> key = records::RawKeyFor(file, "6183");
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(SqlcipherOutput(file, "PRAGMA key = \"" + *key + "\";\nSELECT count(*) FROM players;\n"),
+            "3\n");
+
+  const std::string shortFile = scratch / "short.edb";
+  std::ofstream(shortFile, std::ios::binary) << ReadBytes(file).substr(0, 15);
+  const struct {
+    const char* what;
+    std::string file, password;
+  } none[] = {
+      {"file shorter than its salt", shortFile, "6183"},
+      {"missing file", scratch / "missing.edb", "6183"},
+      {"empty password", file, ""},
+      {"password that is raw key text", file, *key},
+  };
+  for (const auto& c : none) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(records::RawKeyFor(c.file, c.password).has_value());
+  }
+  EXPECT_EQ(rt.OpenRecordTable(file, *key)->RecordCount(), 3) << "raw key text as the password";
 }
 
 TEST_F(RecordTableTest, TablesThatCannotBeReadHaveZeroRecords) {
