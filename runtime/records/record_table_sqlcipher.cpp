@@ -17,7 +17,7 @@ class Database {
  public:
   // `key` is the password or raw key text.
   Database(const std::string& path, const std::string& key) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return;
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) return;
     if (sqlite3_key(db_, key.data(), static_cast<int>(key.size())) != SQLITE_OK) return;
     usable_ = true;
   }
