@@ -280,6 +280,65 @@ TEST_F(ControlsTest, ReportListTakesManyRowsAtOnceAndShowsThemOnTheNextTurn) {
   EXPECT_EQ(list.Cell(0, 0), "");
 }
 
+// A cell's new text replaces the old whatever their lengths, and leaves every
+// other cell as it was, through rewrites many times the size of the list.
+TEST_F(ControlsTest, ReportListCellsTakeNewTextsOfAnyLength) {
+  ReportList& list = window->Get<ReportList>("超级列表框1");
+  auto* view = WidgetNamed<QTreeView>("超级列表框1");
+  std::vector<std::vector<std::string>> expected(3, std::vector<std::string>(4));
+  auto set = [&](int row, int column, const std::string& text) {
+    list.SetCell(row, column, text);
+    expected[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+  };
+  for (int row = 0; row < 3; ++row) {
+    ASSERT_EQ(list.AppendRow(), row);
+    for (int column = 0; column < 4; ++column) {
+      set(row, column, "格" + std::to_string(row) + std::to_string(column));
+    }
+  }
+  const struct {
+    const char* what;
+    int row, column;
+    std::string text;
+  } steps[] = {
+      {"longer, in the middle", 1, 1, "每天来收菜，每天来收菜"},
+      {"shorter", 0, 2, "7"},
+      {"empty", 0, 3, ""},
+      {"empty to text", 0, 3, "互加"},
+      {"same length", 2, 0, "格99"},
+      {"the last text grows", 2, 3, "最后一格变长了很多很多"},
+      {"the moved text grows again", 1, 1, std::string(300, 'x')},
+      {"the moved text shrinks", 1, 1, "短"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    set(step.row, step.column, step.text);
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 4; ++column) {
+        ASSERT_EQ(list.Cell(row, column),
+                  expected[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+            << "row " << row << " column " << column;
+      }
+    }
+  }
+  for (int round = 0; round < 2000; ++round) {  // megabytes of texts that no cell keeps
+    set(round % 3, 1, std::string(1000 + round % 7, static_cast<char>('a' + round % 26)));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount() == 3; }));
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      const auto& text = expected[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+      EXPECT_EQ(list.Cell(row, column), text) << "row " << row << " column " << column;
+      EXPECT_EQ(view->model()->index(row, column).data().toString().toStdString(), text);
+    }
+  }
+  list.SetCell(3, 0, "no such row");
+  list.SetCell(0, 4, "no such column");
+  EXPECT_EQ(list.Cell(3, 0), "");
+  EXPECT_EQ(list.Cell(0, 4), "");
+  EXPECT_EQ(list.RowCount(), 3);
+}
+
 // A hundred thousand rows reach the view over several turns of the event
 // loop; input that arrives meanwhile is handled between them, while rows are
 // still coming.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/qt/widgets/qt_control_base.h"
+#include "runtime/qt/widgets/report_cells.h"
 
 namespace vel::qt {
 
@@ -40,11 +41,10 @@ class ReportRowsModel : public QAbstractTableModel {
 
  private:
   bool Holds(int row, int column) const;
-  std::string& CellAt(int row, int column);
   void QueueFlush();
 
   std::vector<ColumnDef> columns_;
-  std::vector<std::string> cells_;  // row after row, a cell per column
+  ReportCells cells_;
   int rows_ = 0;
   int shown_ = 0;
   bool flushQueued_ = false;
