@@ -1,85 +1,69 @@
 #include "runtime/records/record_table_sqlcipher.h"
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
-
+#include <cstdint>
+#include <functional>
 #include <optional>
-#include <string_view>
-#include <vector>
+#include <system_error>
+#include <thread>
+#include <utility>
 
+#include "runtime/records/cipher_database.h"
 #include "runtime/records/cipher_key.h"
 #include "runtime/shared/record_rows.h"
 
 namespace vel::records {
 namespace {
 
-class Database {
- public:
-  // `key` is the password or raw key text.
-  Database(const std::string& path, const std::string& key) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) return;
-    if (sqlite3_key(db_, key.data(), static_cast<int>(key.size())) != SQLITE_OK) return;
-    usable_ = true;
-  }
-  ~Database() { sqlite3_close(db_); }
-  Database(const Database&) = delete;
-  Database& operator=(const Database&) = delete;
+// Tables whose row ids span fewer numbers are read on one thread.
+constexpr std::uint64_t kSplitFrom = 4096;
 
-  // Every row of the table in row order, read straight into a table; none
-  // when it cannot be read.
-  std::unique_ptr<shared::RecordRows> ReadAll() {
-    if (!usable_) return nullptr;
-    sqlite3_stmt* statement = nullptr;
-    const std::string query = std::string("SELECT * FROM \"") + kRecordTableName +
-                              "\" ORDER BY rowid";
-    const int prepared = sqlite3_prepare_v2(db_, query.c_str(), -1, &statement, nullptr);
-    if (prepared != SQLITE_OK) {
-      refused_ = prepared == SQLITE_NOTADB;
-      sqlite3_finalize(statement);
-      return nullptr;
-    }
-    const int count = sqlite3_column_count(statement);
-    auto table = std::make_unique<shared::RecordRows>(ColumnNames(statement, count));
-    std::vector<std::string_view> fields(static_cast<std::size_t>(count));
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-      for (int column = 0; column < count; ++column) {
-        fields[static_cast<std::size_t>(column)] = FieldOf(statement, column);
-      }
-      table->Append(fields);
-    }
-    sqlite3_finalize(statement);
-    refused_ = step == SQLITE_NOTADB;
-    if (step != SQLITE_DONE) return nullptr;
-    return table;
-  }
-
-  // Whether the last ReadAll found no database under the key: a wrong key
-  // (or not a database at all), as opposed to a missing table or a damaged one.
-  bool Refused() const { return refused_; }
-
- private:
-  static std::vector<std::string> ColumnNames(sqlite3_stmt* statement, int count) {
-    std::vector<std::string> columns;
-    for (int column = 0; column < count; ++column) {
-      const char* name = sqlite3_column_name(statement, column);
-      columns.emplace_back(name != nullptr ? name : "");
-    }
-    return columns;
-  }
-
-  // The field's text as the library holds it until the next step.
-  static std::string_view FieldOf(sqlite3_stmt* statement, int column) {
-    const auto* text = sqlite3_column_text(statement, column);
-    if (text == nullptr) return {};
-    return {reinterpret_cast<const char*>(text),
-            static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
-  }
-
-  sqlite3* db_ = nullptr;
-  bool usable_ = false;
-  bool refused_ = false;
+struct ReadResult {
+  std::unique_ptr<shared::RecordRows> rows;  // none when the table could not be read
+  bool refused = false;                      // no database under the key
 };
+
+std::uint64_t Span(RowidRange range) {
+  return static_cast<std::uint64_t>(range.last) - static_cast<std::uint64_t>(range.first);
+}
+
+// Rows first..middle and middle + 1..last.
+std::pair<RowidRange, RowidRange> Halves(RowidRange all) {
+  const auto middle =
+      static_cast<std::int64_t>(static_cast<std::uint64_t>(all.first) + Span(all) / 2);
+  return {{all.first, middle}, {middle + 1, all.last}};
+}
+
+// Runs `work` on a thread of its own, or here when none can be started.
+std::thread Start(const std::function<void()>& work) {
+  try {
+    return std::thread(work);
+  } catch (const std::system_error&) {
+    work();
+    return {};
+  }
+}
+
+// The rows read with raw key data, which costs a connection no derivation:
+// a large table is read in two halves by row id, the second on a second
+// connection on a thread of its own, and the halves put end to end.
+ReadResult ReadWithRawKey(const std::string& nativePath, const std::string& rawKey) {
+  CipherDatabase database(nativePath, rawKey);
+  const std::optional<RowidRange> rowids = database.Rowids();
+  if (database.Refused()) return {nullptr, true};
+  if (!rowids || Span(*rowids) < kSplitFrom) {
+    std::unique_ptr<shared::RecordRows> rows = database.Read();
+    return {std::move(rows), database.Refused()};
+  }
+  const auto [front, back] = Halves(*rowids);
+  std::unique_ptr<shared::RecordRows> backRows;
+  std::thread helper = Start([&nativePath, &rawKey, &backRows, back = back] {
+    backRows = CipherDatabase(nativePath, rawKey).Read(back);
+  });
+  std::unique_ptr<shared::RecordRows> rows = database.Read(front);
+  if (helper.joinable()) helper.join();
+  if (!rows || !backRows || !rows->AppendRecords(*backRows)) return {nullptr, false};
+  return {std::move(rows), false};
+}
 
 }  // namespace
 
@@ -88,16 +72,13 @@ class Database {
 // because of the faster derivation.
 std::unique_ptr<RecordTable> OpenSqlCipherTable(const std::string& nativePath,
                                                 const std::string& password) {
-  std::unique_ptr<shared::RecordRows> table;
-  bool refused = true;
+  ReadResult read{nullptr, true};
   if (const std::optional<std::string> rawKey = RawKeyFor(nativePath, password)) {
-    Database database(nativePath, *rawKey);
-    table = database.ReadAll();
-    refused = database.Refused();
+    read = ReadWithRawKey(nativePath, *rawKey);
   }
-  if (!table && refused) table = Database(nativePath, password).ReadAll();
-  if (!table) return std::make_unique<shared::RecordRows>();
-  return table;
+  if (!read.rows && read.refused) read.rows = CipherDatabase(nativePath, password).Read();
+  if (!read.rows) return std::make_unique<shared::RecordRows>();
+  return std::move(read.rows);
 }
 
 }  // namespace vel::records

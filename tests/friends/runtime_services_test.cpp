@@ -134,6 +134,76 @@ TEST_F(RecordTableTest, KeyDerivedForAFileIsTheLibrarysOwn) {
   EXPECT_EQ(rt.OpenRecordTable(file, *key)->RecordCount(), 3) << "raw key text as the password";
 }
 
+std::vector<std::string> QQNumbers(RecordTable& table) {
+  std::vector<std::string> numbers;
+  for (int i = 1; table.GoTo(i); ++i) numbers.push_back(table.Field("QQ号"));
+  return numbers;
+}
+
+// A table of many rows is read in parts by row id: every row arrives once, in
+// row id order, whatever the row ids are; a file damaged in any part gives no
+// rows at all rather than some of them.
+TEST_F(RecordTableTest, RowsArriveInRowIdOrderWhateverTheRowIds) {
+  const std::string kTable =
+      "PRAGMA key = '6183';\n"
+      "CREATE TABLE players (\"QQ号\" TEXT, \"加我要求\" TEXT);\n";
+  const std::string kManyRows =
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)\n"
+      "  INSERT INTO players(rowid, \"QQ号\") SELECT i, i FROM n;\n";
+  std::vector<std::string> oneToFiveThousand;
+  for (int i = 1; i <= 5000; ++i) oneToFiveThousand.push_back(std::to_string(i));
+  std::vector<std::string> withFarRow = oneToFiveThousand;
+  withFarRow.push_back("far");
+
+  const struct {
+    const char* what;
+    std::string script;
+    std::vector<std::string> numbers;
+  } cases[] = {
+      {"the smallest and largest row ids, inserted out of order",
+       kTable + "INSERT INTO players(rowid, \"QQ号\") VALUES (9223372036854775807, 'max'),"
+                "(-9223372036854775808, 'min'), (7, 'seven'), (0, 'zero'), (-1, 'minus one');\n",
+       {"min", "minus one", "zero", "seven", "max"}},
+      {"nearly every row in the first half",
+       kTable + kManyRows + "INSERT INTO players(rowid, \"QQ号\") VALUES (1000000, 'far');\n",
+       withFarRow},
+      {"a column named rowid",
+       "PRAGMA key = '6183';\n"
+       "CREATE TABLE players (\"QQ号\" TEXT, rowid TEXT);\n"
+       "INSERT INTO players(_rowid_, \"QQ号\", rowid) VALUES (1, 'a', '3'), (10000, 'b', '1'),"
+       "(5000, 'c', '2');\n",
+       {"b", "c", "a"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = scratch / "rows.edb";
+    fs::remove(file);
+    ASSERT_TRUE(RunSqlcipher(file, c.script));
+    EXPECT_EQ(QQNumbers(*rt.OpenRecordTable(file, "6183")), c.numbers);
+  }
+
+  const std::string whole = scratch / "whole.edb";
+  ASSERT_TRUE(RunSqlcipher(whole, kTable + kManyRows));
+  ASSERT_EQ(rt.OpenRecordTable(whole, "6183")->RecordCount(), 5000);
+  const std::string bytes = ReadBytes(whole);
+  std::string damaged = bytes;
+  damaged.replace(damaged.size() - 3000, 100, 100, 'x');
+  const struct {
+    const char* what;
+    std::string bytes;
+  } broken[] = {
+      {"cut in the middle", bytes.substr(0, bytes.size() / 2)},
+      {"cut near the end", bytes.substr(0, bytes.size() - 1024)},
+      {"a damaged page in the last part", damaged},
+  };
+  for (const auto& b : broken) {
+    SCOPED_TRACE(b.what);
+    const std::string file = scratch / "broken.edb";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << b.bytes;
+    EXPECT_EQ(rt.OpenRecordTable(file, "6183")->RecordCount(), 0);
+  }
+}
+
 TEST_F(RecordTableTest, TablesThatCannotBeReadHaveZeroRecords) {
   const std::string players = scratch / "players.edb";
   ASSERT_TRUE(RunSqlcipher(players, kPlayersScript));
