@@ -47,16 +47,26 @@ std::optional<RowidRange> CipherDatabase::Rowids() {
   const bool named = columns == nullptr || NamesRowid(columns);
   sqlite3_finalize(columns);
   if (named) return std::nullopt;
-  sqlite3_stmt* statement = Prepare(TableQuery("min(rowid), max(rowid)"));
+  const std::optional<std::int64_t> first = Single(TableQuery("min(rowid)"));
+  const std::optional<std::int64_t> last = Single(TableQuery("max(rowid)"));
+  if (!first || !last) return std::nullopt;
+  return RowidRange{*first, *last};
+}
+
+// The whole number a query gives, looked up rather than counted: the library
+// finds a lone min() or max() of the row id at one end of the table, while
+// both in one query would read every row.
+std::optional<std::int64_t> CipherDatabase::Single(const std::string& query) {
+  sqlite3_stmt* statement = Prepare(query);
   if (statement == nullptr) return std::nullopt;
-  std::optional<RowidRange> range;
+  std::optional<std::int64_t> value;
   const int step = sqlite3_step(statement);
   if (step == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
-    range = RowidRange{sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1)};
+    value = sqlite3_column_int64(statement, 0);
   }
   refused_ = step == SQLITE_NOTADB;
   sqlite3_finalize(statement);
-  return range;
+  return value;
 }
 
 std::unique_ptr<shared::RecordRows> CipherDatabase::Read(std::optional<RowidRange> range) {

@@ -44,6 +44,7 @@ class CipherDatabase {
 
  private:
   sqlite3_stmt* Prepare(const std::string& query);
+  std::optional<std::int64_t> Single(const std::string& query);
   bool NamesRowid(sqlite3_stmt* statement) const;
 
   sqlite3* db_ = nullptr;
