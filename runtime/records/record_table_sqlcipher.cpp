@@ -1,5 +1,7 @@
 #include "runtime/records/record_table_sqlcipher.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,22 +45,35 @@ std::thread Start(const std::function<void()>& work) {
   }
 }
 
+// Which file a path names: a replacement gives the path another. None when
+// the path names no file.
+std::optional<std::pair<dev_t, ino_t>> FileAt(const std::string& nativePath) {
+  struct stat info {};
+  if (stat(nativePath.c_str(), &info) != 0) return std::nullopt;
+  return std::pair(info.st_dev, info.st_ino);
+}
+
 // The rows read with raw key data, which costs a connection no derivation:
 // a large table is read in two halves by row id, the second on a second
-// connection on a thread of its own, and the halves put end to end.
+// connection on a thread of its own, and the halves put end to end. A
+// connection holds the file from its opening on; the halves are only read
+// apart when the path named the same file before the first opening and after
+// the second, so that they never come from two versions of the file.
 ReadResult ReadWithRawKey(const std::string& nativePath, const std::string& rawKey) {
+  const auto before = FileAt(nativePath);
   CipherDatabase database(nativePath, rawKey);
+  CipherDatabase second(nativePath, rawKey);
+  const bool sameFile = before && before == FileAt(nativePath);
   const std::optional<RowidRange> rowids = database.Rowids();
   if (database.Refused()) return {nullptr, true};
-  if (!rowids || Span(*rowids) < kSplitFrom) {
+  if (!sameFile || !rowids || Span(*rowids) < kSplitFrom) {
     std::unique_ptr<shared::RecordRows> rows = database.Read();
     return {std::move(rows), database.Refused()};
   }
   const auto [front, back] = Halves(*rowids);
   std::unique_ptr<shared::RecordRows> backRows;
-  std::thread helper = Start([&nativePath, &rawKey, &backRows, back = back] {
-    backRows = CipherDatabase(nativePath, rawKey).Read(back);
-  });
+  std::thread helper =
+      Start([&second, &backRows, back = back] { backRows = second.Read(back); });
   std::unique_ptr<shared::RecordRows> rows = database.Read(front);
   if (helper.joinable()) helper.join();
   if (!rows || !backRows || !rows->AppendRecords(*backRows)) return {nullptr, false};
