@@ -86,7 +86,8 @@ void ReportRowsModel::Clear() {
 void ReportRowsModel::Flush() {
   flushQueued_ = false;
   if (shown_ >= rows_) return;
-  const int chunk = std::min(rows_ - shown_, std::max(kFirstRows, shown_));
+  const long long larger = std::max<long long>(kFirstRows, 1LL * kChunkGrowth * shown_);
+  const int chunk = static_cast<int>(std::min<long long>(rows_ - shown_, larger));
   beginInsertRows(QModelIndex(), shown_, shown_ + chunk - 1);
   shown_ += chunk;
   endInsertRows();

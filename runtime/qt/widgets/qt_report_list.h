@@ -3,8 +3,9 @@
 // Program code appends rows one by one; the rows reach the view in bulk on
 // the next turns of the event loop, a chunk per turn, so that a list of a
 // hundred thousand rows fills without holding the window up: it scrolls and
-// takes clicks between the chunks. Each chunk is as large as the rows shown
-// before it, so that the view lays its rows out a few times only.
+// takes clicks between the chunks. Each chunk is up to sixteen times as large
+// as the rows shown before it: the view lays out all of its rows and paints
+// after each chunk, so that fewer, larger chunks cost it less.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -28,6 +29,8 @@ class ReportRowsModel : public QAbstractTableModel {
 
   // Rows the view takes in the first turn of the event loop.
   static constexpr int kFirstRows = 8192;
+  // How many times the rows shown the next chunk may hold.
+  static constexpr int kChunkGrowth = 16;
 
   // Every row, those not yet shown included.
   int AllRows() const { return rows_; }
