@@ -78,12 +78,13 @@ Block Pbkdf2Block(const std::string& password, const Salt& salt, unsigned iterat
 }
 
 // The 32-byte key: all of block 1 and the start of block 2, the second
-// computed on a thread of its own when one can be started.
+// computed on a thread of its own when one can be started (and waited for
+// however this ends).
 Key DeriveKey(const std::string& password, const Salt& salt, unsigned iterations) {
   Block second{};
-  std::thread helper;
+  std::jthread helper;
   try {
-    helper = std::thread([&] { second = Pbkdf2Block(password, salt, iterations, 2); });
+    helper = std::jthread([&] { second = Pbkdf2Block(password, salt, iterations, 2); });
   } catch (const std::system_error&) {
     second = Pbkdf2Block(password, salt, iterations, 2);
   }

@@ -35,10 +35,11 @@ std::pair<RowidRange, RowidRange> Halves(RowidRange all) {
   return {{all.first, middle}, {middle + 1, all.last}};
 }
 
-// Runs `work` on a thread of its own, or here when none can be started.
-std::thread Start(const std::function<void()>& work) {
+// Runs `work` on a thread of its own, or here when none can be started; the
+// thread is waited for when it goes out of scope, however that scope ends.
+std::jthread Start(const std::function<void()>& work) {
   try {
-    return std::thread(work);
+    return std::jthread(work);
   } catch (const std::system_error&) {
     work();
     return {};
@@ -72,7 +73,7 @@ ReadResult ReadWithRawKey(const std::string& nativePath, const std::string& rawK
   }
   const auto [front, back] = Halves(*rowids);
   std::unique_ptr<shared::RecordRows> backRows;
-  std::thread helper =
+  std::jthread helper =
       Start([&second, &backRows, back = back] { backRows = second.Read(back); });
   std::unique_ptr<shared::RecordRows> rows = database.Read(front);
   if (helper.joinable()) helper.join();
