@@ -13,7 +13,8 @@ using main_window::Context;
 
 namespace {
 
-constexpr const char* kFieldNames[] = {"QQ号", "农场等级", "牧场等级", "加我要求"};
+// Strings made once: the fill looks each one up for every record.
+const std::string kFieldNames[] = {"QQ号", "农场等级", "牧场等级", "加我要求"};
 
 ReportList& FriendList(Context& m) {
   return m.mainWindow->Get<ReportList>(main_window::kFriendList);

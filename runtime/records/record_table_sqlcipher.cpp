@@ -1,82 +1,100 @@
 #include "runtime/records/record_table_sqlcipher.h"
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
+#include <sys/stat.h>
 
-#include <string_view>
-#include <vector>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
+#include "runtime/records/cipher_database.h"
+#include "runtime/records/cipher_key.h"
 #include "runtime/shared/record_rows.h"
 
 namespace vel::records {
 namespace {
 
-class Database {
- public:
-  Database(const std::string& path, const std::string& password) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return;
-    if (sqlite3_key(db_, password.data(), static_cast<int>(password.size())) != SQLITE_OK) return;
-    usable_ = true;
-  }
-  ~Database() { sqlite3_close(db_); }
-  Database(const Database&) = delete;
-  Database& operator=(const Database&) = delete;
+// Tables whose row ids span fewer numbers are read on one thread.
+constexpr std::uint64_t kSplitFrom = 4096;
 
-  // Every row of the table in row order, read straight into a table; none
-  // when it cannot be read.
-  std::unique_ptr<shared::RecordRows> ReadAll() {
-    if (!usable_) return nullptr;
-    sqlite3_stmt* statement = nullptr;
-    const std::string query = std::string("SELECT * FROM \"") + kRecordTableName +
-                              "\" ORDER BY rowid";
-    if (sqlite3_prepare_v2(db_, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(statement);
-      return nullptr;
-    }
-    const int count = sqlite3_column_count(statement);
-    auto table = std::make_unique<shared::RecordRows>(ColumnNames(statement, count));
-    std::vector<std::string_view> fields(static_cast<std::size_t>(count));
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-      for (int column = 0; column < count; ++column) {
-        fields[static_cast<std::size_t>(column)] = FieldOf(statement, column);
-      }
-      table->Append(fields);
-    }
-    sqlite3_finalize(statement);
-    if (step != SQLITE_DONE) return nullptr;
-    return table;
-  }
-
- private:
-  static std::vector<std::string> ColumnNames(sqlite3_stmt* statement, int count) {
-    std::vector<std::string> columns;
-    for (int column = 0; column < count; ++column) {
-      const char* name = sqlite3_column_name(statement, column);
-      columns.emplace_back(name != nullptr ? name : "");
-    }
-    return columns;
-  }
-
-  // The field's text as the library holds it until the next step.
-  static std::string_view FieldOf(sqlite3_stmt* statement, int column) {
-    const auto* text = sqlite3_column_text(statement, column);
-    if (text == nullptr) return {};
-    return {reinterpret_cast<const char*>(text),
-            static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
-  }
-
-  sqlite3* db_ = nullptr;
-  bool usable_ = false;
+struct ReadResult {
+  std::unique_ptr<shared::RecordRows> rows;  // none when the table could not be read
+  bool refused = false;                      // no database under the key
 };
+
+std::uint64_t Span(RowidRange range) {
+  return static_cast<std::uint64_t>(range.last) - static_cast<std::uint64_t>(range.first);
+}
+
+// Rows first..middle and middle + 1..last.
+std::pair<RowidRange, RowidRange> Halves(RowidRange all) {
+  const auto middle =
+      static_cast<std::int64_t>(static_cast<std::uint64_t>(all.first) + Span(all) / 2);
+  return {{all.first, middle}, {middle + 1, all.last}};
+}
+
+// Runs `work` on a thread of its own, or here when none can be started; the
+// thread is waited for when it goes out of scope, however that scope ends.
+std::jthread Start(const std::function<void()>& work) {
+  try {
+    return std::jthread(work);
+  } catch (const std::system_error&) {
+    work();
+    return {};
+  }
+}
+
+// Which file a path names: a replacement gives the path another. None when
+// the path names no file.
+std::optional<std::pair<dev_t, ino_t>> FileAt(const std::string& nativePath) {
+  struct stat info {};
+  if (stat(nativePath.c_str(), &info) != 0) return std::nullopt;
+  return std::pair(info.st_dev, info.st_ino);
+}
+
+// The rows read with raw key data, which costs a connection no derivation:
+// a large table is read in two halves by row id, the second on a second
+// connection on a thread of its own, and the halves put end to end. A
+// connection holds the file from its opening on; the halves are only read
+// apart when the path named the same file before the first opening and after
+// the second, so that they never come from two versions of the file.
+ReadResult ReadWithRawKey(const std::string& nativePath, const std::string& rawKey) {
+  const auto before = FileAt(nativePath);
+  CipherDatabase database(nativePath, rawKey);
+  CipherDatabase second(nativePath, rawKey);
+  const bool sameFile = before && before == FileAt(nativePath);
+  const std::optional<RowidRange> rowids = database.Rowids();
+  if (database.Refused()) return {nullptr, true};
+  if (!sameFile || !rowids || Span(*rowids) < kSplitFrom) {
+    std::unique_ptr<shared::RecordRows> rows = database.Read();
+    return {std::move(rows), database.Refused()};
+  }
+  const auto [front, back] = Halves(*rowids);
+  std::unique_ptr<shared::RecordRows> backRows;
+  std::jthread helper =
+      Start([&second, &backRows, back = back] { backRows = second.Read(back); });
+  std::unique_ptr<shared::RecordRows> rows = database.Read(front);
+  if (helper.joinable()) helper.join();
+  if (!rows || !backRows || !rows->AppendRecords(*backRows)) return {nullptr, false};
+  return {std::move(rows), false};
+}
 
 }  // namespace
 
+// The key is derived once, here; should the library find no database under
+// it, the library gets the password itself, so that no file is ever refused
+// because of the faster derivation.
 std::unique_ptr<RecordTable> OpenSqlCipherTable(const std::string& nativePath,
                                                 const std::string& password) {
-  std::unique_ptr<shared::RecordRows> table = Database(nativePath, password).ReadAll();
-  if (!table) return std::make_unique<shared::RecordRows>();
-  return table;
+  ReadResult read{nullptr, true};
+  if (const std::optional<std::string> rawKey = RawKeyFor(nativePath, password)) {
+    read = ReadWithRawKey(nativePath, *rawKey);
+  }
+  if (!read.rows && read.refused) read.rows = CipherDatabase(nativePath, password).Read();
+  if (!read.rows) return std::make_unique<shared::RecordRows>();
+  return std::move(read.rows);
 }
 
 }  // namespace vel::records

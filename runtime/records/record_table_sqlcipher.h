@@ -10,10 +10,9 @@
 
 namespace vel::records {
 
-inline constexpr const char* kRecordTableName = "players";
-
 // Opens the file read-only with the password and the library's default
-// cipher settings, reads every record and lets the file go again. A file
+// cipher settings, reads every record (a large table on two threads) and
+// lets the file go again. A file
 // that is missing, empty, not a database, locked with another password or
 // without the table gives a table of zero records.
 std::unique_ptr<RecordTable> OpenSqlCipherTable(const std::string& nativePath,

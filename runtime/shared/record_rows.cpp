@@ -26,6 +26,16 @@ void RecordRows::Append(std::span<const std::string_view> fields) {
   ++records_;
 }
 
+bool RecordRows::AppendRecords(const RecordRows& other) {
+  if (other.columns_ != columns_) return false;
+  const std::size_t offset = text_.size();
+  text_.append(other.text_);
+  ends_.reserve(ends_.size() + other.ends_.size());
+  for (const std::size_t end : other.ends_) ends_.push_back(offset + end);
+  records_ += other.records_;
+  return true;
+}
+
 int RecordRows::RecordCount() const { return records_; }
 
 bool RecordRows::GoTo(int record) {

@@ -29,6 +29,9 @@ class RecordRows : public RecordTable {
   // Adds a record after the last one, its fields in the order of the columns;
   // missing last fields are empty, fields beyond the columns are dropped.
   void Append(std::span<const std::string_view> fields);
+  // Adds the records of `other` after the last one; false, adding nothing,
+  // when its columns are not these.
+  bool AppendRecords(const RecordRows& other);
 
   int RecordCount() const override;
   bool GoTo(int record) override;

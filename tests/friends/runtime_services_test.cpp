@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "friends/friend_directory.h"
 #include "runtime/qt/qt_runtime.h"
+#include "runtime/records/cipher_key.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/temp_folder.h"
 #include "tests/friends/scripted_server.h"
@@ -37,6 +39,22 @@ bool RunSqlcipher(const std::string& file, const std::string& script) {
   if (pipe == nullptr) return false;
   std::fwrite(script.data(), 1, script.size(), pipe);
   return ::pclose(pipe) == 0;
+}
+
+// What the sqlcipher command prints for `script` on a database file.
+std::string SqlcipherOutput(const std::string& file, const std::string& script) {
+  const std::string scriptFile = file + ".sql";
+  std::ofstream(scriptFile, std::ios::binary) << script;
+  const std::string command = "sqlcipher '" + file + "' < '" + scriptFile + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string output;
+  char buffer[256];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, got);
+  }
+  ::pclose(pipe);
+  return output;
 }
 
 std::string ReadBytes(const std::string& file) {
@@ -85,6 +103,105 @@ TEST_F(RecordTableTest, FileMadeBySqlcipherOpensWithItsRowsInOrder) {
   ASSERT_TRUE(rt.WriteFile(file, "replaced"));
   EXPECT_TRUE(rt.DeleteFile(file));
   EXPECT_EQ(table->RecordCount(), 3);
+}
+
+// The key derived for a file is the one the library derives from the
+// password: the sqlcipher command reads the file under it as raw key data.
+// Where none is derived, the library is given the password.
+TEST_F(RecordTableTest, KeyDerivedForAFileIsTheLibrarysOwn) {
+  const std::string file = scratch / "qqzhe.edb";
+  ASSERT_TRUE(RunSqlcipher(file, kPlayersScript));
+  const std::optional<std::string> key = records::RawKeyFor(file, "6183");
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(SqlcipherOutput(file, "PRAGMA key = \"" + *key + "\";\nSELECT count(*) FROM players;\n"),
+            "3\n");
+
+  const std::string shortFile = scratch / "short.edb";
+  std::ofstream(shortFile, std::ios::binary) << ReadBytes(file).substr(0, 15);
+  const struct {
+    const char* what;
+    std::string file, password;
+  } none[] = {
+      {"file shorter than its salt", shortFile, "6183"},
+      {"missing file", scratch / "missing.edb", "6183"},
+      {"empty password", file, ""},
+      {"password that is raw key text", file, *key},
+  };
+  for (const auto& c : none) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(records::RawKeyFor(c.file, c.password).has_value());
+  }
+  EXPECT_EQ(rt.OpenRecordTable(file, *key)->RecordCount(), 3) << "raw key text as the password";
+}
+
+std::vector<std::string> QQNumbers(RecordTable& table) {
+  std::vector<std::string> numbers;
+  for (int i = 1; table.GoTo(i); ++i) numbers.push_back(table.Field("QQ号"));
+  return numbers;
+}
+
+// A table of many rows is read in parts by row id: every row arrives once, in
+// row id order, whatever the row ids are; a file damaged in any part gives no
+// rows at all rather than some of them.
+TEST_F(RecordTableTest, RowsArriveInRowIdOrderWhateverTheRowIds) {
+  const std::string kTable =
+      "PRAGMA key = '6183';\n"
+      "CREATE TABLE players (\"QQ号\" TEXT, \"加我要求\" TEXT);\n";
+  const std::string kManyRows =
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)\n"
+      "  INSERT INTO players(rowid, \"QQ号\") SELECT i, i FROM n;\n";
+  std::vector<std::string> oneToFiveThousand;
+  for (int i = 1; i <= 5000; ++i) oneToFiveThousand.push_back(std::to_string(i));
+  std::vector<std::string> withFarRow = oneToFiveThousand;
+  withFarRow.push_back("far");
+
+  const struct {
+    const char* what;
+    std::string script;
+    std::vector<std::string> numbers;
+  } cases[] = {
+      {"the smallest and largest row ids, inserted out of order",
+       kTable + "INSERT INTO players(rowid, \"QQ号\") VALUES (9223372036854775807, 'max'),"
+                "(-9223372036854775808, 'min'), (7, 'seven'), (0, 'zero'), (-1, 'minus one');\n",
+       {"min", "minus one", "zero", "seven", "max"}},
+      {"nearly every row in the first half",
+       kTable + kManyRows + "INSERT INTO players(rowid, \"QQ号\") VALUES (1000000, 'far');\n",
+       withFarRow},
+      {"a column named rowid",
+       "PRAGMA key = '6183';\n"
+       "CREATE TABLE players (\"QQ号\" TEXT, rowid TEXT);\n"
+       "INSERT INTO players(_rowid_, \"QQ号\", rowid) VALUES (1, 'a', '3'), (10000, 'b', '1'),"
+       "(5000, 'c', '2');\n",
+       {"b", "c", "a"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = scratch / "rows.edb";
+    fs::remove(file);
+    ASSERT_TRUE(RunSqlcipher(file, c.script));
+    EXPECT_EQ(QQNumbers(*rt.OpenRecordTable(file, "6183")), c.numbers);
+  }
+
+  const std::string whole = scratch / "whole.edb";
+  ASSERT_TRUE(RunSqlcipher(whole, kTable + kManyRows));
+  ASSERT_EQ(rt.OpenRecordTable(whole, "6183")->RecordCount(), 5000);
+  const std::string bytes = ReadBytes(whole);
+  std::string damaged = bytes;
+  damaged.replace(damaged.size() - 3000, 100, 100, 'x');
+  const struct {
+    const char* what;
+    std::string bytes;
+  } broken[] = {
+      {"cut in the middle", bytes.substr(0, bytes.size() / 2)},
+      {"cut near the end", bytes.substr(0, bytes.size() - 1024)},
+      {"a damaged page in the last part", damaged},
+  };
+  for (const auto& b : broken) {
+    SCOPED_TRACE(b.what);
+    const std::string file = scratch / "broken.edb";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << b.bytes;
+    EXPECT_EQ(rt.OpenRecordTable(file, "6183")->RecordCount(), 0);
+  }
 }
 
 TEST_F(RecordTableTest, TablesThatCannotBeReadHaveZeroRecords) {
@@ -231,6 +348,65 @@ TEST_F(ControlsTest, ReportListTakesManyRowsAtOnceAndShowsThemOnTheNextTurn) {
   EXPECT_EQ(list.RowCount(), 0);
   EXPECT_EQ(view->model()->rowCount(), 0);
   EXPECT_EQ(list.Cell(0, 0), "");
+}
+
+// A cell's new text replaces the old whatever their lengths, and leaves every
+// other cell as it was, through rewrites many times the size of the list.
+TEST_F(ControlsTest, ReportListCellsTakeNewTextsOfAnyLength) {
+  ReportList& list = window->Get<ReportList>("超级列表框1");
+  auto* view = WidgetNamed<QTreeView>("超级列表框1");
+  std::vector<std::vector<std::string>> expected(3, std::vector<std::string>(4));
+  auto set = [&](int row, int column, const std::string& text) {
+    list.SetCell(row, column, text);
+    expected[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+  };
+  for (int row = 0; row < 3; ++row) {
+    ASSERT_EQ(list.AppendRow(), row);
+    for (int column = 0; column < 4; ++column) {
+      set(row, column, "格" + std::to_string(row) + std::to_string(column));
+    }
+  }
+  const struct {
+    const char* what;
+    int row, column;
+    std::string text;
+  } steps[] = {
+      {"longer, in the middle", 1, 1, "每天来收菜，每天来收菜"},
+      {"shorter", 0, 2, "7"},
+      {"empty", 0, 3, ""},
+      {"empty to text", 0, 3, "互加"},
+      {"same length", 2, 0, "格99"},
+      {"the last text grows", 2, 3, "最后一格变长了很多很多"},
+      {"the moved text grows again", 1, 1, std::string(300, 'x')},
+      {"the moved text shrinks", 1, 1, "短"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    set(step.row, step.column, step.text);
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 4; ++column) {
+        ASSERT_EQ(list.Cell(row, column),
+                  expected[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+            << "row " << row << " column " << column;
+      }
+    }
+  }
+  for (int round = 0; round < 2000; ++round) {  // megabytes of texts that no cell keeps
+    set(round % 3, 1, std::string(1000 + round % 7, static_cast<char>('a' + round % 26)));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return view->model()->rowCount() == 3; }));
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      const auto& text = expected[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+      EXPECT_EQ(list.Cell(row, column), text) << "row " << row << " column " << column;
+      EXPECT_EQ(view->model()->index(row, column).data().toString().toStdString(), text);
+    }
+  }
+  list.SetCell(3, 0, "no such row");
+  list.SetCell(0, 4, "no such column");
+  EXPECT_EQ(list.Cell(3, 0), "");
+  EXPECT_EQ(list.Cell(0, 4), "");
+  EXPECT_EQ(list.RowCount(), 3);
 }
 
 // A hundred thousand rows reach the view over several turns of the event

@@ -30,7 +30,8 @@ class RightButtonRelease : public QObject {
 
 }  // namespace
 
-ReportRowsModel::ReportRowsModel(std::vector<ColumnDef> columns) : columns_(std::move(columns)) {}
+ReportRowsModel::ReportRowsModel(std::vector<ColumnDef> columns)
+    : columns_(std::move(columns)), cells_(columns_.size()) {}
 
 int ReportRowsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : shown_;
@@ -42,7 +43,10 @@ int ReportRowsModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ReportRowsModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_) return {};
-  return QString::fromStdString(Cell(index.row(), index.column()));
+  if (!Holds(index.row(), index.column())) return {};
+  const std::string_view text = cells_.Text(static_cast<std::size_t>(index.row()),
+                                            static_cast<std::size_t>(index.column()));
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QVariant ReportRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -54,7 +58,7 @@ QVariant ReportRowsModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 int ReportRowsModel::Append() {
-  cells_.resize(cells_.size() + columns_.size());
+  cells_.AppendRow();
   ++rows_;
   QueueFlush();
   return rows_ - 1;
@@ -62,18 +66,18 @@ int ReportRowsModel::Append() {
 
 std::string ReportRowsModel::Cell(int row, int column) const {
   if (!Holds(row, column)) return {};
-  return cells_[static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column)];
+  return std::string(cells_.Text(static_cast<std::size_t>(row), static_cast<std::size_t>(column)));
 }
 
 void ReportRowsModel::SetCell(int row, int column, const std::string& text) {
   if (!Holds(row, column)) return;
-  CellAt(row, column) = text;
+  cells_.Set(static_cast<std::size_t>(row), static_cast<std::size_t>(column), text);
   if (row < shown_) emit dataChanged(index(row, column), index(row, column));
 }
 
 void ReportRowsModel::Clear() {
   beginResetModel();
-  cells_.clear();
+  cells_.Clear();
   rows_ = 0;
   shown_ = 0;
   endResetModel();
@@ -82,7 +86,8 @@ void ReportRowsModel::Clear() {
 void ReportRowsModel::Flush() {
   flushQueued_ = false;
   if (shown_ >= rows_) return;
-  const int chunk = std::min(rows_ - shown_, std::max(kFirstRows, shown_));
+  const long long larger = std::max<long long>(kFirstRows, 1LL * kChunkGrowth * shown_);
+  const int chunk = static_cast<int>(std::min<long long>(rows_ - shown_, larger));
   beginInsertRows(QModelIndex(), shown_, shown_ + chunk - 1);
   shown_ += chunk;
   endInsertRows();
@@ -91,11 +96,6 @@ void ReportRowsModel::Flush() {
 
 bool ReportRowsModel::Holds(int row, int column) const {
   return row >= 0 && row < rows_ && column >= 0 && column < static_cast<int>(columns_.size());
-}
-
-std::string& ReportRowsModel::CellAt(int row, int column) {
-  return cells_[static_cast<std::size_t>(row) * columns_.size() +
-                static_cast<std::size_t>(column)];
 }
 
 void ReportRowsModel::QueueFlush() {

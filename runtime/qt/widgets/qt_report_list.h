@@ -3,8 +3,9 @@
 // Program code appends rows one by one; the rows reach the view in bulk on
 // the next turns of the event loop, a chunk per turn, so that a list of a
 // hundred thousand rows fills without holding the window up: it scrolls and
-// takes clicks between the chunks. Each chunk is as large as the rows shown
-// before it, so that the view lays its rows out a few times only.
+// takes clicks between the chunks. Each chunk is up to sixteen times as large
+// as the rows shown before it: the view lays out all of its rows and paints
+// after each chunk, so that fewer, larger chunks cost it less.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "runtime/qt/widgets/qt_control_base.h"
+#include "runtime/qt/widgets/report_cells.h"
 
 namespace vel::qt {
 
@@ -27,6 +29,8 @@ class ReportRowsModel : public QAbstractTableModel {
 
   // Rows the view takes in the first turn of the event loop.
   static constexpr int kFirstRows = 8192;
+  // How many times the rows shown the next chunk may hold.
+  static constexpr int kChunkGrowth = 16;
 
   // Every row, those not yet shown included.
   int AllRows() const { return rows_; }
@@ -40,11 +44,10 @@ class ReportRowsModel : public QAbstractTableModel {
 
  private:
   bool Holds(int row, int column) const;
-  std::string& CellAt(int row, int column);
   void QueueFlush();
 
   std::vector<ColumnDef> columns_;
-  std::vector<std::string> cells_;  // row after row, a cell per column
+  ReportCells cells_;
   int rows_ = 0;
   int shown_ = 0;
   bool flushQueued_ = false;

@@ -124,6 +124,26 @@ TEST(RecordRowsTest, AppendedRecordsKeepEachFieldApart) {
   }
 }
 
+// A table put after another keeps its fields whole and follows its last
+// record; a table of other columns is refused and changes nothing.
+TEST(RecordRowsTest, RecordsOfATableOfTheSameColumnsFollowTheLast) {
+  RecordRows front({"qq", "name"}, {{"1001", "甲"}, {"1002", ""}});
+  const RecordRows back({"qq", "name"}, {{"", "丙"}, {"1004", "丁"}});
+  const RecordRows empty({"qq", "name"});
+  const RecordRows other({"qq", "note"}, {{"9", "x"}});
+  EXPECT_TRUE(front.AppendRecords(back));
+  EXPECT_TRUE(front.AppendRecords(empty));
+  EXPECT_FALSE(front.AppendRecords(other));
+  const std::vector<std::vector<std::string>> expected = {
+      {"1001", "甲"}, {"1002", ""}, {"", "丙"}, {"1004", "丁"}};
+  ASSERT_EQ(front.RecordCount(), 4);
+  for (int record = 1; record <= 4; ++record) {
+    ASSERT_TRUE(front.GoTo(record));
+    EXPECT_EQ(front.Field("qq"), expected[record - 1][0]) << record;
+    EXPECT_EQ(front.Field("name"), expected[record - 1][1]) << record;
+  }
+}
+
 TEST(RecordRowsTest, AnEmptyTableHasNoRecordToGoTo) {
   RecordRows table;
   EXPECT_EQ(table.RecordCount(), 0);
