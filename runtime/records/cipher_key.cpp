@@ -1,16 +1,13 @@
 #include "runtime/records/cipher_key.h"
 
 #define SQLITE_HAS_CODEC 1
-#include <nettle/hmac.h>
+#include <nettle/pbkdf2.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <system_error>
-#include <thread>
 
 namespace vel::records {
 namespace {
@@ -20,7 +17,6 @@ constexpr std::size_t kKeyBytes = 32;   // AES-256
 
 using Salt = std::array<std::uint8_t, kSaltBytes>;
 using Key = std::array<std::uint8_t, kKeyBytes>;
-using Block = std::array<std::uint8_t, SHA1_DIGEST_SIZE>;
 
 // The library's key derivation for new connections: its PBKDF2 iteration
 // count when it derives as described above (the 3.x releases), else 0.
@@ -54,46 +50,10 @@ std::optional<Salt> ReadSalt(const std::string& nativePath) {
   return salt;
 }
 
-// Block `index` (from 1) of PBKDF2-HMAC-SHA1: the blocks are independent,
-// so that the two of a key are computed at the same time.
-Block Pbkdf2Block(const std::string& password, const Salt& salt, unsigned iterations,
-                  std::uint32_t index) {
-  hmac_sha1_ctx mac;
-  hmac_sha1_set_key(&mac, password.size(), reinterpret_cast<const std::uint8_t*>(password.data()));
-  const std::uint8_t number[4] = {static_cast<std::uint8_t>(index >> 24),
-                                  static_cast<std::uint8_t>(index >> 16),
-                                  static_cast<std::uint8_t>(index >> 8),
-                                  static_cast<std::uint8_t>(index)};
-  hmac_sha1_update(&mac, salt.size(), salt.data());
-  hmac_sha1_update(&mac, sizeof number, number);
-  Block u{};
-  hmac_sha1_digest(&mac, u.size(), u.data());
-  Block block = u;
-  for (unsigned round = 1; round < iterations; ++round) {
-    hmac_sha1_update(&mac, u.size(), u.data());
-    hmac_sha1_digest(&mac, u.size(), u.data());
-    for (std::size_t i = 0; i < block.size(); ++i) block[i] ^= u[i];
-  }
-  return block;
-}
-
-// The 32-byte key: all of block 1 and the start of block 2, the second
-// computed on a thread of its own when one can be started (and waited for
-// however this ends).
 Key DeriveKey(const std::string& password, const Salt& salt, unsigned iterations) {
-  Block second{};
-  std::jthread helper;
-  try {
-    helper = std::jthread([&] { second = Pbkdf2Block(password, salt, iterations, 2); });
-  } catch (const std::system_error&) {
-    second = Pbkdf2Block(password, salt, iterations, 2);
-  }
-  const Block first = Pbkdf2Block(password, salt, iterations, 1);
-  if (helper.joinable()) helper.join();
   Key key{};
-  std::copy(first.begin(), first.end(), key.begin());
-  std::copy(second.begin(), second.begin() + (kKeyBytes - first.size()),
-            key.begin() + static_cast<std::ptrdiff_t>(first.size()));
+  pbkdf2_hmac_sha1(password.size(), reinterpret_cast<const std::uint8_t*>(password.data()),
+                   iterations, salt.size(), salt.data(), key.size(), key.data());
   return key;
 }
 

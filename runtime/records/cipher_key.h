@@ -1,9 +1,8 @@
 // The encryption key of a SQLCipher file, derived from its password here
 // rather than by the library: the same PBKDF2 (HMAC-SHA1, the library's
-// iteration count, the salt in the file's first bytes) computed with nettle's
-// HMAC in about half the time of the library's own derivation, and on two
-// cores at once. The result is handed to the library as raw key data, so that
-// it derives nothing itself.
+// iteration count, the salt in the file's first bytes) computed by nettle in
+// about half the time of the library's own derivation. The result is handed
+// to the library as raw key data, so that it derives nothing itself.
 #pragma once
 
 #include <optional>
