@@ -190,7 +190,8 @@ bool SubclassHandoffWindow(std::uint64_t windowHandle, WindowProcedure procedure
 
 bool SubclassHandoffWindowReceiving(std::uint64_t windowHandle, ReceivingProcedure receive,
                                     DeliveringProcedure deliver) {
-  if (!receive || !deliver || !SubclassHandoffWindow(windowHandle, ReceiveThenDeliver(receive, deliver))) {
+  if (!receive || !deliver ||
+      !SubclassHandoffWindow(windowHandle, ReceiveThenDeliver(receive, deliver))) {
     return false;
   }
   QWidget* window = QWidget::find(static_cast<WId>(windowHandle));

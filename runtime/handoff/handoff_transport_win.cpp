@@ -127,7 +127,8 @@ bool SubclassHandoffWindow(std::uint64_t windowHandle, WindowProcedure procedure
 bool SubclassHandoffWindowReceiving(std::uint64_t windowHandle, ReceivingProcedure receive,
                                     DeliveringProcedure deliver) {
   if (!receive || !deliver) return false;
-  return SubclassHandoffWindow(windowHandle, ReceiveThenDeliver(std::move(receive), std::move(deliver)));
+  return SubclassHandoffWindow(windowHandle,
+                               ReceiveThenDeliver(std::move(receive), std::move(deliver)));
 }
 
 std::unique_ptr<ProcessMemory> OpenProcessMemory(std::int64_t processId) {

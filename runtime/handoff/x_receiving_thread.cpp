@@ -90,8 +90,8 @@ bool XReceivingThread::Prepare() {
     return false;
   }
   property_ = property;
-  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, property_, XCB_ATOM_CARDINAL,
-                      32, 1, &mask);
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, property_, XCB_ATOM_CARDINAL, 32,
+                      1, &mask);
   return xcb_flush(connection_) > 0;
 }
 

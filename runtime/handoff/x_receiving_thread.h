@@ -18,7 +18,8 @@ class XReceivingThread {
  public:
   // Called on the thread, in the order the messages came, with the message
   // parameters joined as SubclassHandoffWindow says.
-  using Handler = std::function<void(std::uint32_t type, std::uint64_t wParam, std::uint64_t lParam)>;
+  using Handler =
+      std::function<void(std::uint32_t type, std::uint64_t wParam, std::uint64_t lParam)>;
   // Whether a message type is a hand-off; called on the thread.
   using TypeFilter = std::function<bool(std::uint32_t type)>;
 

@@ -136,8 +136,7 @@ bool XHandoffClient::SendHandoff(xcb_window_t window, xcb_atom_t type, std::uint
   event.data.data32[1] = static_cast<std::uint32_t>(headerAddress);
   event.data.data32[2] = static_cast<std::uint32_t>(headerAddress >> 32);
   event.data.data32[3] = static_cast<std::uint32_t>(descriptor >> 32);
-  xcb_send_event(connection_, 0, window, mask,
-                 reinterpret_cast<const char*>(&event));
+  xcb_send_event(connection_, 0, window, mask, reinterpret_cast<const char*>(&event));
   return xcb_flush(connection_) > 0;
 }
 
@@ -152,8 +151,7 @@ bool XHandoffClient::SendPing(xcb_window_t window, std::uint32_t mask) {
   event.data.data32[2] = window;
   pingedWindow_ = window;
   pingAnswered_ = false;
-  xcb_send_event(connection_, 0, window, mask,
-                 reinterpret_cast<const char*>(&event));
+  xcb_send_event(connection_, 0, window, mask, reinterpret_cast<const char*>(&event));
   return xcb_flush(connection_) > 0;
 }
 

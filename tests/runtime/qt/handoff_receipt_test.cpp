@@ -120,7 +120,8 @@ TEST_F(HandoffReceiptTest, HandOffsIntoABusyMainWindowAreAcknowledgedAtOnceAndOp
     senders.join();
     addressWhileBusy = h.AddressText();
   });
-  ASSERT_TRUE(WaitUntil([&] { return h.Strip().Count() == tabs + 2 && h.AddressText() == second; }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return h.Strip().Count() == tabs + 2 && h.AddressText() == second; }));
   EXPECT_TRUE(acknowledged);
   EXPECT_EQ(addressWhileBusy, before);
   EXPECT_TRUE(h.WaitForLocation(h.BrowserOfTab(tabs), first));
