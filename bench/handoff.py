@@ -3,8 +3,10 @@
 running vel, each timed from sending the message until the acknowledgement
 byte 0x02 appears in the sender's memory. The address handed over is blank,
 so every hand-off runs the real callback (it writes the address box, which
-then repaints) and no tab opens; the next message goes only once the browser
-has handled the one before. A second run of empty addresses, which leave the
+then repaints) and no tab opens; the next message goes only once the receiver
+has answered the ping sent behind the one before (vel's receiving thread
+answers as soon as it has taken the message in; the callback runs later on
+the user-interface thread). A second run of empty addresses, which leave the
 emptied address box as it is, shows the transport without the repaint. A
 third run hands over the address of a page on the site, so that every
 hand-off opens a tab that loads while the next ones arrive (fewer of them:

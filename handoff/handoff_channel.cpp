@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 #include "handoff/handoff_message.h"
 
@@ -15,8 +14,9 @@ bool Contains(const std::vector<T>& list, const T& value) {
 }
 
 // The payload of a well-formed message whose sender could be read; nothing
-// otherwise, and then nothing was written into the sender. The sender is
-// released before this returns.
+// otherwise, and then nothing was written into the sender. The sender learns
+// from the acknowledgement that its payload has been copied, and is released
+// before this returns.
 std::optional<std::string> FetchPayload(Runtime& rt, std::uint64_t descriptor,
                                         std::uint64_t headerAddress) {
   const std::optional<SenderDescriptor> sender = ParseSenderDescriptor(descriptor);
@@ -27,18 +27,18 @@ std::optional<std::string> FetchPayload(Runtime& rt, std::uint64_t descriptor,
   if (!headerBytes) return std::nullopt;
   const std::optional<HandoffHeader> header = ParseHandoffHeader(*headerBytes);
   if (!header) return std::nullopt;
+  std::optional<std::string> payload =
+      header->payloadLength == 0
+          ? std::string()
+          : memory->Read(header->payloadAddress, static_cast<std::size_t>(header->payloadLength));
+  if (!payload) return std::nullopt;
   memory->Write(header->ackAddress, std::string(1, '\x02'));  // a sender that misses it times out
-  if (header->payloadLength == 0) return std::string();
-  return memory->Read(header->payloadAddress, static_cast<std::size_t>(header->payloadLength));
+  return payload;
 }
 
-void ReceiveOnChannel(HandoffReceiver& r, std::size_t channel, std::uint64_t wParam,
-                      std::uint64_t lParam) {
-  std::optional<std::string> payload = FetchPayload(r.main.rt, wParam, lParam);
-  if (!payload) return;
-  HandoffChannelTable& table = r.HandoffRegistry;
-  table.data[channel] = std::move(*payload);
-  if (HandoffCallback callback = table.callbacks[channel]) callback(r);
+bool IsChannelMessage(const HandoffReceiver& r, std::uint32_t message) {
+  std::lock_guard lock(r.messageIdsMutex);
+  return Contains(r.HandoffRegistry.messageIds, message);
 }
 
 }  // namespace
@@ -46,10 +46,14 @@ void ReceiveOnChannel(HandoffReceiver& r, std::size_t channel, std::uint64_t wPa
 void SubclassMainWindow(HandoffReceiver& r) {
   Window& window = *r.main.mainWindow;
   r.mainWindowHandle = window.NativeHandle();
-  r.main.rt.SubclassWindow(window,
-                           [&r](std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam) {
-                             HandoffWindowProc(r, message, wParam, lParam);
-                           });
+  r.main.rt.SubclassWindowReceiving(
+      window,
+      [&r](std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam) {
+        return FetchHandoff(r, message, wParam, lParam);
+      },
+      [&r](std::uint32_t message, const std::string& payload) {
+        DeliverHandoff(r, message, payload);
+      });
 }
 
 bool RegisterHandoffChannel(HandoffReceiver& r, const std::string& name, HandoffCallback callback) {
@@ -60,18 +64,35 @@ bool RegisterHandoffChannel(HandoffReceiver& r, const std::string& name, Handoff
   if (id == 0 || Contains(table.messageIds, id)) return false;
   if (Contains(table.callbacks, callback)) return false;
   table.names.push_back(name);
-  table.messageIds.push_back(id);
+  {
+    std::lock_guard lock(r.messageIdsMutex);
+    table.messageIds.push_back(id);
+  }
   table.callbacks.push_back(callback);
   table.data.emplace_back();
   return true;
 }
 
+std::optional<std::string> FetchHandoff(const HandoffReceiver& r, std::uint32_t message,
+                                        std::uint64_t wParam, std::uint64_t lParam) {
+  if (!IsChannelMessage(r, message)) return std::nullopt;
+  return FetchPayload(r.main.rt, wParam, lParam);
+}
+
+void DeliverHandoff(HandoffReceiver& r, std::uint32_t message, const std::string& payload) {
+  HandoffChannelTable& table = r.HandoffRegistry;
+  const auto match = std::find(table.messageIds.begin(), table.messageIds.end(), message);
+  if (match == table.messageIds.end()) return;
+  const auto channel = static_cast<std::size_t>(match - table.messageIds.begin());
+  table.data[channel] = payload;
+  if (HandoffCallback callback = table.callbacks[channel]) callback(r);
+}
+
 void HandoffWindowProc(HandoffReceiver& r, std::uint32_t message, std::uint64_t wParam,
                        std::uint64_t lParam) {
-  const std::vector<std::uint32_t>& ids = r.HandoffRegistry.messageIds;
-  const auto match = std::find(ids.begin(), ids.end(), message);
-  if (match == ids.end()) return;
-  ReceiveOnChannel(r, static_cast<std::size_t>(match - ids.begin()), wParam, lParam);
+  if (std::optional<std::string> payload = FetchHandoff(r, message, wParam, lParam)) {
+    DeliverHandoff(r, message, *payload);
+  }
 }
 
 std::string FindHandOffData(const HandoffReceiver& r, const std::string& name) {

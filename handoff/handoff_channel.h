@@ -1,14 +1,19 @@
 // The channel through which another process hands MainWindow an address.
 //
 // A sender posts the channel's registered message to MainWindow with its
-// descriptor and the address of a header in its own memory; MainWindow's
-// window procedure reads the header, writes the acknowledgement byte 0x02,
-// reads the payload, keeps it as the channel's data and runs the channel's
-// callback. Every message then goes on to the window's own procedure (the
-// runtime does that once HandoffWindowProc has returned).
+// descriptor and the address of a header in its own memory. The message is
+// taken in in two parts. The first (FetchHandoff) may run on a thread of the
+// runtime's own, while MainWindow is busy: it reads the header and the
+// payload, then writes the acknowledgement byte 0x02, after which the sender
+// may let its memory go. The second (DeliverHandoff) runs on the
+// user-interface thread: it keeps the payload as the channel's data and runs
+// the channel's callback. A message that reaches the window's own procedure
+// goes on there once HandoffWindowProc has returned.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "handoff/handoff_registry.h"
@@ -26,6 +31,10 @@ struct HandoffReceiver {
   main_window::Context& main;
   std::uint64_t mainWindowHandle = 0;
   HandoffChannelTable HandoffRegistry;
+  // Guards the registry's message ids, which FetchHandoff reads on the
+  // runtime's receiving thread; everything else is the user-interface
+  // thread's alone.
+  mutable std::mutex messageIdsMutex;
 };
 
 // Makes HandoffWindowProc see every message of MainWindow first.
@@ -34,6 +43,16 @@ void SubclassMainWindow(HandoffReceiver& r);
 // registered, a message id of 0 or of another channel, or a callback that
 // another channel has.
 bool RegisterHandoffChannel(HandoffReceiver& r, const std::string& name, HandoffCallback callback);
+// The receiving part, safe on any thread: for a message of a registered
+// channel from a sender that follows the format, its payload as read, the
+// sender acknowledged once the payload is copied. Nothing for any other
+// message, and then nothing was written into the sender.
+std::optional<std::string> FetchHandoff(const HandoffReceiver& r, std::uint32_t message,
+                                        std::uint64_t wParam, std::uint64_t lParam);
+// The delivering part, on the user-interface thread: the payload becomes the
+// data of the message's channel, whose callback then runs.
+void DeliverHandoff(HandoffReceiver& r, std::uint32_t message, const std::string& payload);
+// Both parts in a row.
 void HandoffWindowProc(HandoffReceiver& r, std::uint32_t message, std::uint64_t wParam,
                        std::uint64_t lParam);
 // The last payload of the first channel of that name, as received (GBK

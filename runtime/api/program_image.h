@@ -13,7 +13,7 @@ namespace vel {
 // The version of the runtime interface (runtime_services.h and api/) that
 // this build implements or needs. The interface only grows at its ends (see
 // runtime_services.h); every step it grows by adds one here.
-inline constexpr std::uint32_t kRuntimeInterfaceVersion = 3;
+inline constexpr std::uint32_t kRuntimeInterfaceVersion = 4;
 
 inline constexpr unsigned char kImageMagic[4] = {'W', 'J', 0, 0};
 

@@ -96,6 +96,13 @@ class ProcessMemory {
 // Sees every message of a window before the window handles it.
 using WindowProcedure =
     std::function<void(std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam)>;
+// Takes a message in, possibly on a thread of the runtime's own: it may use
+// only ProcessMemory from Runtime::OpenProcess and what it guards itself.
+// The payload to deliver, or nothing when there is none to deliver.
+using ReceivingProcedure = std::function<std::optional<std::string>(
+    std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam)>;
+// Delivers what a ReceivingProcedure took in, on the user-interface thread.
+using DeliveringProcedure = std::function<void(std::uint32_t message, const std::string& payload)>;
 
 struct HttpResponse {
   bool ok = false;  // an answer with a 2xx status arrived in time
@@ -226,6 +233,19 @@ class Runtime {
   // Hides every shown window of the program at once; false shows again those
   // that the hiding hid, as they were.
   virtual void SetWindowsHidden(bool hidden) = 0;
+
+  // Hand-off transport, taken in without waiting for the user-interface
+  // thread: each message of a registered type that reaches the window goes
+  // to `receive`, which the runtime may call on a thread of its own, at once,
+  // whatever the user-interface thread is doing; when it gives a payload,
+  // `deliver` runs with the message and that payload on the user-interface
+  // thread, through the event loop, in the order the messages came. Messages
+  // that the runtime can only see on the user-interface thread, and every
+  // message on a runtime without such a thread, go to both in a row there.
+  // Deliveries still pending when the window closes are dropped. False as
+  // SubclassWindow is false.
+  virtual bool SubclassWindowReceiving(Window& window, ReceivingProcedure receive,
+                                       DeliveringProcedure deliver) = 0;
 };
 
 }  // namespace vel

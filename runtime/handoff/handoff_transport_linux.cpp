@@ -7,13 +7,17 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 
+#include "runtime/handoff/x_receiving_names.h"
+#include "runtime/handoff/x_receiving_thread.h"
 #include "runtime/shared/message_name.h"
 #include "runtime/text/gbk_text.h"
 
@@ -25,9 +29,26 @@ xcb_connection_t* XConnection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-// Message types handed out by RegisterHandoffMessage in this process.
-std::set<std::uint32_t>& RegisteredTypes() {
-  static std::set<std::uint32_t> types;
+// Message types handed out by RegisterHandoffMessage in this process; the
+// receiving threads look them up too.
+class RegisteredTypeSet {
+ public:
+  void Add(std::uint32_t type) {
+    std::lock_guard lock(mutex_);
+    types_.insert(type);
+  }
+  bool Contains(std::uint32_t type) {
+    std::lock_guard lock(mutex_);
+    return types_.count(type) != 0;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::uint32_t> types_;
+};
+
+RegisteredTypeSet& RegisteredTypes() {
+  static RegisteredTypeSet types;
   return types;
 }
 
@@ -49,7 +70,7 @@ class HandoffEventFilter : public QObject, public QAbstractNativeEventFilter {
     if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
     if (client->format != 32 || client->window != window_ ||
-        RegisteredTypes().count(client->type) == 0) {
+        !RegisteredTypes().Contains(client->type)) {
       return false;
     }
     const std::uint32_t* l = client->data.data32;
@@ -61,6 +82,60 @@ class HandoffEventFilter : public QObject, public QAbstractNativeEventFilter {
   WId window_;
   WindowProcedure procedure_;
 };
+
+// Takes a window's hand-offs in on an XReceivingThread and delivers their
+// payloads on the user-interface thread. Owned by the window's widget; it
+// stops receiving when the window closes or the application quits, and
+// drops the deliveries still pending then.
+class HandoffReceiving : public QObject {
+ public:
+  HandoffReceiving(QWidget& widget, ReceivingProcedure receive, DeliveringProcedure deliver)
+      : QObject(&widget), deliver_(std::move(deliver)) {
+    widget.installEventFilter(this);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { Stop(); });
+    thread_ = XReceivingThread::Start(
+        static_cast<xcb_window_t>(widget.internalWinId()),
+        [](std::uint32_t type) { return RegisteredTypes().Contains(type); },
+        [this, receive = std::move(receive)](std::uint32_t type, std::uint64_t wParam,
+                                             std::uint64_t lParam) {
+          std::optional<std::string> payload = receive(type, wParam, lParam);
+          if (!payload) return;
+          QMetaObject::invokeMethod(
+              this, [this, type, payload = std::move(*payload)] { Deliver(type, payload); },
+              Qt::QueuedConnection);
+        });
+  }
+  ~HandoffReceiving() override { Stop(); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close) Stop();
+    return false;
+  }
+
+ private:
+  void Stop() {
+    thread_.reset();
+    stopped_ = true;
+  }
+  void Deliver(std::uint32_t type, const std::string& payload) {
+    if (!stopped_) deliver_(type, payload);
+  }
+
+  DeliveringProcedure deliver_;
+  std::unique_ptr<XReceivingThread> thread_;
+  bool stopped_ = false;
+};
+
+// Whether Qt's own connection selects these events on the window; then it
+// would see the messages sent for the receiving thread as well.
+bool QtSelects(xcb_connection_t* connection, xcb_window_t window, std::uint32_t mask) {
+  xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, window), nullptr);
+  const bool selects = reply == nullptr || (reply->your_event_mask & mask) != 0;
+  std::free(reply);
+  return selects;
+}
 
 class ProcessVmMemory : public ProcessMemory {
  public:
@@ -100,7 +175,7 @@ std::uint32_t RegisterHandoffMessage(const std::string& utf8Name) {
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
   const std::uint32_t atom = reply != nullptr ? reply->atom : 0;
   std::free(reply);
-  if (atom != 0) RegisteredTypes().insert(atom);
+  if (atom != 0) RegisteredTypes().Add(atom);
   return atom;
 }
 
@@ -110,6 +185,19 @@ bool SubclassHandoffWindow(std::uint64_t windowHandle, WindowProcedure procedure
   if (window == nullptr) return false;  // not a window of this process
   auto* filter = new HandoffEventFilter(*window, std::move(procedure));
   QCoreApplication::instance()->installNativeEventFilter(filter);
+  return true;
+}
+
+bool SubclassHandoffWindowReceiving(std::uint64_t windowHandle, ReceivingProcedure receive,
+                                    DeliveringProcedure deliver) {
+  if (!receive || !deliver ||
+      !SubclassHandoffWindow(windowHandle, ReceiveThenDeliver(receive, deliver))) {
+    return false;
+  }
+  QWidget* window = QWidget::find(static_cast<WId>(windowHandle));
+  if (!QtSelects(XConnection(), static_cast<xcb_window_t>(windowHandle), kReceivingEventMask)) {
+    new HandoffReceiving(*window, std::move(receive), std::move(deliver));
+  }
   return true;
 }
 

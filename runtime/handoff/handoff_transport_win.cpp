@@ -124,6 +124,13 @@ bool SubclassHandoffWindow(std::uint64_t windowHandle, WindowProcedure procedure
   return true;
 }
 
+bool SubclassHandoffWindowReceiving(std::uint64_t windowHandle, ReceivingProcedure receive,
+                                    DeliveringProcedure deliver) {
+  if (!receive || !deliver) return false;
+  return SubclassHandoffWindow(windowHandle,
+                               ReceiveThenDeliver(std::move(receive), std::move(deliver)));
+}
+
 std::unique_ptr<ProcessMemory> OpenProcessMemory(std::int64_t processId) {
   if (processId <= 0 || processId > static_cast<std::int64_t>(UINT32_MAX)) return nullptr;
   const HANDLE process = OpenProcess(PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION,

@@ -352,6 +352,14 @@ bool QtRuntime::SubclassWindow(Window& window, WindowProcedure procedure) {
          handoff::SubclassHandoffWindow(qtWindow->NativeHandle(), std::move(procedure));
 }
 
+bool QtRuntime::SubclassWindowReceiving(Window& window, ReceivingProcedure receive,
+                                        DeliveringProcedure deliver) {
+  auto* qtWindow = dynamic_cast<QtWindow*>(&window);
+  return qtWindow != nullptr &&
+         handoff::SubclassHandoffWindowReceiving(qtWindow->NativeHandle(), std::move(receive),
+                                                 std::move(deliver));
+}
+
 std::unique_ptr<ProcessMemory> QtRuntime::OpenProcess(std::int64_t processId) {
   return handoff::OpenProcessMemory(processId);
 }

@@ -86,6 +86,8 @@ class QtRuntime : public Runtime, public EventSink, public IdSource {
   void CopyPictureToClipboard(const Picture& picture) override;
   bool SetGlobalKey(int key, int modifiers, std::function<void()> action) override;
   void SetWindowsHidden(bool hidden) override;
+  bool SubclassWindowReceiving(Window& window, ReceivingProcedure receive,
+                               DeliveringProcedure deliver) override;
 
   // EventSink, IdSource.
   void Raise(ControlRef source, const std::function<void()>& handler) override;

@@ -272,7 +272,8 @@ TEST_F(HandoffChannelTest, MalformedMessagesAreIgnored) {
   }
 }
 
-TEST_F(HandoffChannelTest, APayloadThatCannotBeReadIsIgnoredAfterTheAcknowledgement) {
+// The acknowledgement tells the sender that its payload has been copied.
+TEST_F(HandoffChannelTest, APayloadThatCannotBeReadIsIgnoredAndNotAcknowledged) {
   HandOff("http://127.0.0.1/kept");
   const int tabs = TabCount();
   const std::string header = StandardHeader(64);  // longer than the payload block
@@ -280,7 +281,8 @@ TEST_F(HandoffChannelTest, APayloadThatCannotBeReadIsIgnoredAfterTheAcknowledgem
 
   runtime.DeliverWindowMessage(ChannelMessage(), Descriptor(kSenderId, header.size()), kHeaderAt);
 
-  EXPECT_EQ(sender.blocks[kAckAt], "\x02");
+  EXPECT_EQ(sender.blocks[kAckAt], "\0"s);
+  EXPECT_TRUE(sender.writes.empty());
   EXPECT_EQ(ChannelData(), "http://127.0.0.1/kept");
   EXPECT_EQ(AddressBox(), "http://127.0.0.1/kept");
   EXPECT_EQ(TabCount(), tabs);
@@ -293,6 +295,34 @@ TEST_F(HandoffChannelTest, AnEmptyPayloadRunsTheCallbackAndNavigatesNowhere) {
   EXPECT_EQ(ChannelData(), "");
   EXPECT_EQ(AddressBox(), "");
   EXPECT_EQ(TabCount(), tabs);
+}
+
+// The runtime may take a message in on a thread of its own and deliver it
+// later on the user-interface thread: taking in reads and acknowledges but
+// changes nothing of MainWindow; delivering needs no sender any more.
+TEST_F(HandoffChannelTest, TakingInAcknowledgesAndDeliveringLaterOpensTheAddress) {
+  const int tabs = TabCount();
+  const std::string header = StandardHeader(21);
+  FakeProcessMemory& sender = AddSender(kSenderId, header, "http://127.0.0.1/page");
+
+  const std::optional<std::string> payload = FetchHandoff(
+      program.handoff, ChannelMessage(), Descriptor(kSenderId, header.size()), kHeaderAt);
+
+  ASSERT_EQ(payload, "http://127.0.0.1/page");
+  EXPECT_EQ(sender.blocks[kAckAt], "\x02");
+  EXPECT_EQ(ChannelData(), "");
+  EXPECT_EQ(TabCount(), tabs);
+  EXPECT_EQ(FetchHandoff(program.handoff, ChannelMessage() + 1,
+                         Descriptor(kSenderId, header.size()), kHeaderAt),
+            std::nullopt);
+
+  runtime.processes.clear();  // the sender may be gone by then
+  DeliverHandoff(program.handoff, ChannelMessage(), *payload);
+  DeliverHandoff(program.handoff, ChannelMessage() + 1, "http://127.0.0.1/other");
+
+  EXPECT_EQ(ChannelData(), "http://127.0.0.1/page");
+  EXPECT_EQ(AddressBox(), "http://127.0.0.1/page");
+  EXPECT_EQ(TabCount(), tabs + 1);
 }
 
 }  // namespace

@@ -216,6 +216,18 @@ bool FakeRuntime::SubclassWindow(Window&, WindowProcedure procedure) {
   return true;
 }
 
+bool FakeRuntime::SubclassWindowReceiving(Window& window, ReceivingProcedure receive,
+                                          DeliveringProcedure deliver) {
+  if (!receive || !deliver) return false;
+  return SubclassWindow(
+      window, [receive = std::move(receive), deliver = std::move(deliver)](
+                  std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam) {
+        if (std::optional<std::string> payload = receive(message, wParam, lParam)) {
+          deliver(message, *payload);
+        }
+      });
+}
+
 void FakeRuntime::DeliverWindowMessage(std::uint32_t message, std::uint64_t wParam,
                                        std::uint64_t lParam) {
   if (subclassProcedure) subclassProcedure(message, wParam, lParam);

@@ -239,6 +239,9 @@ class FakeRuntime : public Runtime {
   }
   bool SetGlobalKey(int key, int modifiers, std::function<void()> action) override;
   void SetWindowsHidden(bool hidden) override { windowsHidden = hidden; }
+  // Both parts in a row, through SubclassWindow.
+  bool SubclassWindowReceiving(Window& window, ReceivingProcedure receive,
+                               DeliveringProcedure deliver) override;
 
  private:
   FakeWindow& NewWindow(const FormDef& form);

@@ -15,9 +15,11 @@ ExchangeResult Exchange(XHandoffClient& x, xcb_window_t window, xcb_atom_t type,
                         Clock::duration timeout) {
   ExchangeResult result;
   handoff.ResetAck();
+  const std::uint32_t mask = x.ReceivingMask(window);
   const Clock::time_point sent = Clock::now();
   const Clock::time_point deadline = sent + timeout;
-  if (!x.SendHandoff(window, type, descriptor, handoff.HeaderAddress()) || !x.SendPing(window)) {
+  if (!x.SendHandoff(window, type, descriptor, handoff.HeaderAddress(), mask) ||
+      !x.SendPing(window, mask)) {
     return result;
   }
   while (!result.handled) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/handoff/x_receiving_names.h"
 #include "runtime/shared/message_name.h"
 
 namespace vel::handoff {
@@ -106,8 +107,26 @@ xcb_atom_t XHandoffClient::RegisteredMessageType(const std::string& gbkName) {
   return Connected() ? Atom(shared::FoldMessageName(gbkName), true) : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+std::uint32_t XHandoffClient::ReceivingMask(xcb_window_t window) {
+  const xcb_atom_t property = Atom(kReceivingMaskProperty, true);
+  if (property == XCB_ATOM_NONE) return 0;
+  const auto said = xcb_get_property(connection_, 0, window, property, XCB_ATOM_CARDINAL, 0, 1);
+  const auto selected = xcb_get_window_attributes(connection_, window);
+  Freed<xcb_get_property_reply_t> value{xcb_get_property_reply(connection_, said, nullptr)};
+  Freed<xcb_get_window_attributes_reply_t> attributes{
+      xcb_get_window_attributes_reply(connection_, selected, nullptr)};
+  if (value.reply == nullptr || value.reply->format != 32 ||
+      xcb_get_property_value_length(value.reply) != 4 || attributes.reply == nullptr) {
+    return 0;
+  }
+  std::uint32_t mask = 0;
+  std::memcpy(&mask, xcb_get_property_value(value.reply), sizeof mask);
+  const bool known = mask == kReceivingEventMask;
+  return known && (attributes.reply->all_event_masks & mask) == mask ? mask : 0;
+}
+
 bool XHandoffClient::SendHandoff(xcb_window_t window, xcb_atom_t type, std::uint64_t descriptor,
-                                 std::uint64_t headerAddress) {
+                                 std::uint64_t headerAddress, std::uint32_t mask) {
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
@@ -117,12 +136,11 @@ bool XHandoffClient::SendHandoff(xcb_window_t window, xcb_atom_t type, std::uint
   event.data.data32[1] = static_cast<std::uint32_t>(headerAddress);
   event.data.data32[2] = static_cast<std::uint32_t>(headerAddress >> 32);
   event.data.data32[3] = static_cast<std::uint32_t>(descriptor >> 32);
-  xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                 reinterpret_cast<const char*>(&event));
+  xcb_send_event(connection_, 0, window, mask, reinterpret_cast<const char*>(&event));
   return xcb_flush(connection_) > 0;
 }
 
-bool XHandoffClient::SendPing(xcb_window_t window) {
+bool XHandoffClient::SendPing(xcb_window_t window, std::uint32_t mask) {
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
@@ -133,8 +151,7 @@ bool XHandoffClient::SendPing(xcb_window_t window) {
   event.data.data32[2] = window;
   pingedWindow_ = window;
   pingAnswered_ = false;
-  xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                 reinterpret_cast<const char*>(&event));
+  xcb_send_event(connection_, 0, window, mask, reinterpret_cast<const char*>(&event));
   return xcb_flush(connection_) > 0;
 }
 

@@ -31,11 +31,18 @@ class XHandoffClient {
   // of this display registered it.
   xcb_atom_t RegisteredMessageType(const std::string& gbkName);
 
+  // The event mask under which the window takes hand-offs in on a receiving
+  // thread of its own (x_receiving_names.h): the mask when the window says
+  // so and someone selects it there; 0 otherwise, and then a message sent
+  // without a mask reaches the window's owner.
+  std::uint32_t ReceivingMask(xcb_window_t window);
+  // Sent with the event mask that ReceivingMask gave.
   bool SendHandoff(xcb_window_t window, xcb_atom_t type, std::uint64_t descriptor,
-                   std::uint64_t headerAddress);
-  // Asks the window's owner to answer a _NET_WM_PING. Its owner handles
-  // events in order, so the answer means every earlier message was handled.
-  bool SendPing(xcb_window_t window);
+                   std::uint64_t headerAddress, std::uint32_t mask = 0);
+  // Asks the receiver to answer a _NET_WM_PING, sent with the same mask as
+  // the hand-offs. A receiver handles its events in order, so the answer
+  // means every earlier message was handled.
+  bool SendPing(xcb_window_t window, std::uint32_t mask = 0);
   // Waits up to `wait` (or until the deadline) for the answer to the last
   // ping; true once it has come.
   bool PollPingAnswer(Clock::duration wait);

@@ -1,5 +1,7 @@
-// A hand-off into vel's MainWindow while the window is busy: the sender has
-// its acknowledgement before the address box shows the handed address.
+// Hand-offs into vel's MainWindow while the window is busy: the sender has
+// its acknowledgement before the address box shows the handed address, and
+// addresses that open tabs are acknowledged before the window is free again,
+// then open in the order they came.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "browser/program.h"
@@ -86,6 +89,43 @@ TEST_F(HandoffReceiptTest, ABusyMainWindowAcknowledgesBeforeTheAddressBoxRepaint
   ASSERT_TRUE(shown);
   EXPECT_TRUE(watch.AcknowledgedFirst());
   EXPECT_EQ(h.AddressText(), address);
+}
+
+TEST_F(HandoffReceiptTest, HandOffsIntoABusyMainWindowAreAcknowledgedAtOnceAndOpenInOrderLater) {
+  MainWindowHarness h;
+  handoff::XHandoffClient x;
+  ASSERT_TRUE(x.Connected());
+  const xcb_window_t window = x.FindWindowByTitle(kMainWindowTitle);
+  const xcb_atom_t type = x.RegisteredMessageType(text::Utf8ToGbk(kMainWindowTitle));
+  ASSERT_NE(window, 0u);
+  const int tabs = h.Strip().Count();
+  const std::string before = h.AddressText();
+  const std::string first = Url("/page1.html"), second = Url("/page2.html");
+  handoff::OutgoingHandoff one(first), two(second);
+
+  // The window stays busy until both senders have returned.
+  bool acknowledged = false;
+  std::string addressWhileBusy;
+  QTimer::singleShot(0, [&] {
+    std::thread senders([&] {
+      bool both = true;
+      for (handoff::OutgoingHandoff* sent : {&one, &two}) {
+        const auto descriptor = handoff::SenderDescriptor(::getpid(), sent->Header().size());
+        both = both && descriptor &&
+               handoff::Exchange(x, window, type, *descriptor, *sent, std::chrono::seconds(20))
+                   .acknowledged;
+      }
+      acknowledged = both;
+    });
+    senders.join();
+    addressWhileBusy = h.AddressText();
+  });
+  ASSERT_TRUE(
+      WaitUntil([&] { return h.Strip().Count() == tabs + 2 && h.AddressText() == second; }));
+  EXPECT_TRUE(acknowledged);
+  EXPECT_EQ(addressWhileBusy, before);
+  EXPECT_TRUE(h.WaitForLocation(h.BrowserOfTab(tabs), first));
+  EXPECT_TRUE(h.WaitForLocation(h.BrowserOfTab(tabs + 1), second));
 }
 
 }  // namespace
