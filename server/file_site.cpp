@@ -1,7 +1,6 @@
 #include "server/file_site.h"
 
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -32,10 +31,16 @@ std::optional<std::filesystem::path> RelativePath(std::string_view requestPath) 
   return relative;
 }
 
+// Read in blocks rather than byte by byte: a directory file of a hundred
+// thousand players is several megabytes.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    bytes.append(block, static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) return std::nullopt;
   return bytes;
 }

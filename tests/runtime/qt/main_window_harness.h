@@ -73,6 +73,9 @@ class MainWindowHarness {
   bool WaitForTitle(ControlRef browser, const std::string& title);
   bool WaitForLocation(ControlRef browser, const std::string& location);
   bool WaitForCaption(int tab, const std::string& caption);
+  // Until the page has painted a few frames: input that comes before its
+  // first paint the engine drops.
+  bool WaitForFrames(ControlRef browser);
 
   // Tabs and BrowserList stay paired: one browser per tab, the current one
   // is CurrentBrowser and the only one shown, all at WebBrowser1's place.
@@ -80,7 +83,6 @@ class MainWindowHarness {
 
  private:
   QWidget* TopLevel();
-  bool WaitForFrames(ControlRef browser);
   std::optional<QPoint> ElementCenter(ControlRef browser, const std::string& id);
   void MovePointer(QWidget* surface, QPoint at);
 

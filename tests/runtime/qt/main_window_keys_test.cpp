@@ -120,6 +120,7 @@ TEST_F(MainWindowKeysTest, EscStopsALoadingPageAndStillReachesIt) {
               "document.addEventListener('keydown', function (e) {"
               " if (e.key === 'Escape') document.title = 'Esc'; }); 0");
   ASSERT_EQ(h.Events().Count(BrowserEvent::DocumentComplete, page), 0);
+  ASSERT_TRUE(h.WaitForFrames(page));
 
   FocusPage(h);
   h.PressKey(Qt::Key_Escape);

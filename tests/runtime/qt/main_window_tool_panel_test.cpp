@@ -76,6 +76,7 @@ TEST_F(ToolPanelTest, AClickOnTheSeeThroughPartReachesThePage) {
   EXPECT_TRUE(hit == page || (hit != nullptr && page->isAncestorOf(hit)))
       << (hit ? hit->objectName().toStdString() : "nothing");
   ASSERT_TRUE(h.WaitForLoads(browser, 1));
+  ASSERT_TRUE(h.WaitForFrames(browser));
   Click(window, *at);
   EXPECT_TRUE(h.WaitForLocation(browser, Url("/clicks.html#clicked")))
       << h.Browser(browser).Location();
