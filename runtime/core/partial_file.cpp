@@ -14,6 +14,7 @@ namespace vel::files {
 namespace {
 
 constexpr std::size_t kSuffixLength = 6;
+constexpr std::uint64_t kWriteBackStep = 8 << 20;
 
 std::string RandomSuffix() {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -48,6 +49,7 @@ bool PartialFile::Open(const std::string& target) {
     if (fd < 0) continue;
     if (ClaimTemporary(fd, path)) {
       fd_ = fd;
+      written_ = writingBack_ = 0;
       path_ = path;
       target_ = target;
       return true;
@@ -58,7 +60,20 @@ bool PartialFile::Open(const std::string& target) {
 }
 
 bool PartialFile::Write(const char* data, std::size_t size) {
-  return fd_ >= 0 && WriteAll(fd_, std::string_view(data, size));
+  if (fd_ < 0 || !WriteAll(fd_, std::string_view(data, size))) return false;
+  written_ += size;
+  if (written_ - writingBack_ >= kWriteBackStep) StartWriteBack();
+  return true;
+}
+
+// Only starts the writing: a download is not held up by the disk. Where the
+// system has no such call, the flush at the end does all of it.
+void PartialFile::StartWriteBack() {
+#if defined(__linux__)
+  ::sync_file_range(fd_, static_cast<off64_t>(writingBack_),
+                    static_cast<off64_t>(written_ - writingBack_), SYNC_FILE_RANGE_WRITE);
+#endif
+  writingBack_ = written_;
 }
 
 // The file stays open, and so held, until it has the target's name: a sweep

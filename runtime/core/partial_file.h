@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace vel::files {
@@ -20,6 +21,8 @@ class PartialFile {
   // leftovers of killed runs), then creates and holds one of its own with the
   // permissions a new file gets.
   bool Open(const std::string& target);
+  // Appends; the disk starts writing each few megabytes back as they come,
+  // so that the flush at the end has little left to wait for.
   bool Write(const char* data, std::size_t size);
   // Flushes the file to disk, renames it onto the target and closes it.
   bool Commit();
@@ -29,7 +32,11 @@ class PartialFile {
   const std::string& Path() const { return path_; }
 
  private:
+  void StartWriteBack();
+
   int fd_ = -1;
+  std::uint64_t written_ = 0;
+  std::uint64_t writingBack_ = 0;  // bytes whose write-back has started
   std::string path_;
   std::string target_;
 };
