@@ -20,15 +20,20 @@ using namespace std::chrono_literals;
 TEST(InterruptedUnpacking, TheNextStartFinishesADecidedPlacement) {
   const interruptions::Writer unpack = interruptions::UnpackWriter();
   TempFolder root;
-  const std::string scratch = root / "scratch";
-  fs::create_directories(scratch);
-  unpack.prepare(scratch);
-  {
+  // The decided moment is short: on a busy machine the unpacking may run
+  // past it before it is seen; then it is tried again on a fresh folder.
+  std::string scratch;
+  bool caught = false;
+  for (int attempt = 0; attempt < 50 && !caught; ++attempt) {
+    scratch = root / ("scratch" + std::to_string(attempt));
+    fs::create_directories(scratch);
+    unpack.prepare(scratch);
     ForkedChild child([&] { return unpack.write(scratch); });
-    ASSERT_TRUE(SpinUntil([&] { return unpack.worstMoment(scratch); }, 10s));
+    SpinUntil([&] { return unpack.worstMoment(scratch) || !child.Running(); }, 10s);
     child.Kill();
+    caught = unpack.worstMoment(scratch) && interruptions::StateOf(scratch) != unpack.newState;
   }
-  ASSERT_NE(interruptions::StateOf(scratch), unpack.newState) << "killed before the end";
+  ASSERT_TRUE(caught) << "the unpacking was never killed at its decided moment";
 
   const std::string program = root / "Lumora浏览器.exe";
   fs::copy_file(TEST_LAUNCHER_GOOD, program);
