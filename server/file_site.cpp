@@ -1,10 +1,10 @@
 #include "server/file_site.h"
 
-#include <fstream>
 #include <optional>
 #include <system_error>
 
 #include "server/content_types.h"
+#include "server/file_bytes.h"
 
 namespace velsite {
 namespace {
@@ -31,20 +31,6 @@ std::optional<std::filesystem::path> RelativePath(std::string_view requestPath) 
   return relative;
 }
 
-// Read in blocks rather than byte by byte: a directory file of a hundred
-// thousand players is several megabytes.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes;
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    bytes.append(block, static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 }  // namespace
 
 FileSite::FileSite(const std::filesystem::path& root) {
@@ -63,7 +49,7 @@ FileReply FileSite::Get(std::string_view requestPath) const {
     case Lookup::Found:
       break;
   }
-  std::optional<std::string> bytes = ReadWholeFile(file);
+  std::optional<std::string> bytes = ReadFileBytes(file);
   if (!bytes) return ErrorReply(500, "500 Cannot read the file");
   return {200, ContentTypeFor(file.filename().string()), std::move(*bytes)};
 }

@@ -1,9 +1,9 @@
 #include "server/registration_desk.h"
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include "server/directory_table.h"
+#include "server/file_bytes.h"
 #include "server/sample_players.h"
 
 namespace velsite {
@@ -27,9 +27,7 @@ std::optional<std::string> RegistrationDesk::DirectoryBytes() {
     std::error_code error;
     if (!std::filesystem::exists(directoryFile_, error) && !Publish()) return std::nullopt;
   }
-  std::ifstream in(directoryFile_, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ReadFileBytes(directoryFile_);
 }
 
 }  // namespace velsite

@@ -1,10 +1,9 @@
 #include "server/site_extras.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "server/content_types.h"
+#include "server/file_bytes.h"
 
 namespace velsite {
 namespace {
@@ -12,10 +11,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::optional<FileReply> FileAnswer(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return FileReply{200, ContentTypeFor(file.filename().string()), std::move(bytes)};
+  std::optional<std::string> bytes = ReadFileBytes(file);
+  if (!bytes) return std::nullopt;
+  return FileReply{200, ContentTypeFor(file.filename().string()), std::move(*bytes)};
 }
 
 void ServeGeneratedFiles(HttpSite& http, const fs::path& root) {
