@@ -63,8 +63,9 @@ bool PrefersSoftwareScene(const std::string& userBackend, const std::string& ren
 
 void ChooseSceneGraph() {
   const std::string userBackend = Environment("QT_QUICK_BACKEND") + Environment("QSG_RHI_BACKEND");
-  if (!userBackend.empty()) return;
-  if (PrefersSoftwareScene(userBackend, OpenGlRenderer())) {
+  // The driver is asked only when the user's setting leaves the choice open.
+  const std::string renderer = userBackend.empty() ? OpenGlRenderer() : std::string();
+  if (PrefersSoftwareScene(userBackend, renderer)) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   }
 }

@@ -59,9 +59,8 @@ QVariant ReportRowsModel::headerData(int section, Qt::Orientation orientation, i
 
 int ReportRowsModel::Append() {
   cells_.AppendRow();
-  ++rows_;
   QueueFlush();
-  return rows_ - 1;
+  return AllRows() - 1;
 }
 
 std::string ReportRowsModel::Cell(int row, int column) const {
@@ -78,24 +77,23 @@ void ReportRowsModel::SetCell(int row, int column, const std::string& text) {
 void ReportRowsModel::Clear() {
   beginResetModel();
   cells_.Clear();
-  rows_ = 0;
   shown_ = 0;
   endResetModel();
 }
 
 void ReportRowsModel::Flush() {
   flushQueued_ = false;
-  if (shown_ >= rows_) return;
+  if (shown_ >= AllRows()) return;
   const long long larger = std::max<long long>(kFirstRows, 1LL * kChunkGrowth * shown_);
-  const int chunk = static_cast<int>(std::min<long long>(rows_ - shown_, larger));
+  const int chunk = static_cast<int>(std::min<long long>(AllRows() - shown_, larger));
   beginInsertRows(QModelIndex(), shown_, shown_ + chunk - 1);
   shown_ += chunk;
   endInsertRows();
-  if (shown_ < rows_) QueueFlush();
+  if (shown_ < AllRows()) QueueFlush();
 }
 
 bool ReportRowsModel::Holds(int row, int column) const {
-  return row >= 0 && row < rows_ && column >= 0 && column < static_cast<int>(columns_.size());
+  return row >= 0 && row < AllRows() && column >= 0 && column < static_cast<int>(columns_.size());
 }
 
 void ReportRowsModel::QueueFlush() {

@@ -33,7 +33,7 @@ class ReportRowsModel : public QAbstractTableModel {
   static constexpr int kChunkGrowth = 16;
 
   // Every row, those not yet shown included.
-  int AllRows() const { return rows_; }
+  int AllRows() const { return static_cast<int>(cells_.Rows()); }
   int Append();
   std::string Cell(int row, int column) const;
   void SetCell(int row, int column, const std::string& text);
@@ -48,7 +48,6 @@ class ReportRowsModel : public QAbstractTableModel {
 
   std::vector<ColumnDef> columns_;
   ReportCells cells_;
-  int rows_ = 0;
   int shown_ = 0;
   bool flushQueued_ = false;
 };

@@ -16,12 +16,12 @@ void ReportCells::AppendRow() {
 }
 
 std::string_view ReportCells::Text(std::size_t row, std::size_t column) const {
-  const Span& span = spans_[row * columns_ + column];
+  const Span& span = spans_[Index(row, column)];
   return std::string_view(text_).substr(span.begin, span.size);
 }
 
 void ReportCells::Set(std::size_t row, std::size_t column, std::string_view text) {
-  Span& span = At(row, column);
+  Span& span = spans_[Index(row, column)];
   if (text.size() <= span.size) {  // where the old text was
     std::copy(text.begin(), text.end(), text_.begin() + static_cast<std::ptrdiff_t>(span.begin));
     unused_ += span.size - text.size();
@@ -44,8 +44,8 @@ void ReportCells::Clear() {
   std::string().swap(text_);
 }
 
-ReportCells::Span& ReportCells::At(std::size_t row, std::size_t column) {
-  return spans_[row * columns_ + column];
+std::size_t ReportCells::Index(std::size_t row, std::size_t column) const {
+  return row * columns_ + column;
 }
 
 void ReportCells::Pack() {

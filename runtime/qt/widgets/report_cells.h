@@ -32,7 +32,7 @@ class ReportCells {
     std::size_t size = 0;
   };
 
-  Span& At(std::size_t row, std::size_t column);
+  std::size_t Index(std::size_t row, std::size_t column) const;
   void Pack();
 
   std::size_t columns_;

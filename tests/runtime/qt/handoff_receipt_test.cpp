@@ -54,16 +54,27 @@ class PaintWatch : public QObject {
   bool acknowledgedFirst_ = false;
 };
 
-class HandoffReceiptTest : public WebTest {};
+class HandoffReceiptTest : public WebTest {
+ protected:
+  // The main window as a sender finds it: its X window and message type.
+  ::testing::AssertionResult FindMainWindow() {
+    if (!x_.Connected()) return ::testing::AssertionFailure() << "no X connection";
+    window_ = x_.FindWindowByTitle(kMainWindowTitle);
+    type_ = x_.RegisteredMessageType(text::Utf8ToGbk(kMainWindowTitle));
+    if (window_ == 0 || type_ == XCB_ATOM_NONE) {
+      return ::testing::AssertionFailure() << "the main window or its message type is missing";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  handoff::XHandoffClient x_;
+  xcb_window_t window_ = 0;
+  xcb_atom_t type_ = XCB_ATOM_NONE;
+};
 
 TEST_F(HandoffReceiptTest, ABusyMainWindowAcknowledgesBeforeTheAddressBoxRepaints) {
   MainWindowHarness h;
-  handoff::XHandoffClient x;
-  ASSERT_TRUE(x.Connected());
-  const xcb_window_t window = x.FindWindowByTitle(kMainWindowTitle);
-  const xcb_atom_t type = x.RegisteredMessageType(text::Utf8ToGbk(kMainWindowTitle));
-  ASSERT_NE(window, 0u);
-  ASSERT_NE(type, static_cast<xcb_atom_t>(XCB_ATOM_NONE));
+  ASSERT_TRUE(FindMainWindow());
 
   const std::string address = "   ";  // opens no tab; the box shows it as handed
   handoff::OutgoingHandoff sent(address);
@@ -81,7 +92,7 @@ TEST_F(HandoffReceiptTest, ABusyMainWindowAcknowledgesBeforeTheAddressBoxRepaint
   });
   std::atomic<bool> handled = false;
   std::thread sender([&] {
-    handled = handoff::Exchange(x, window, type, *descriptor, sent, std::chrono::seconds(20))
+    handled = handoff::Exchange(x_, window_, type_, *descriptor, sent, std::chrono::seconds(20))
                   .handled;
   });
   const bool shown = WaitUntil([&] { return handled.load() && watch.Painted(); });
@@ -93,11 +104,7 @@ TEST_F(HandoffReceiptTest, ABusyMainWindowAcknowledgesBeforeTheAddressBoxRepaint
 
 TEST_F(HandoffReceiptTest, HandOffsIntoABusyMainWindowAreAcknowledgedAtOnceAndOpenInOrderLater) {
   MainWindowHarness h;
-  handoff::XHandoffClient x;
-  ASSERT_TRUE(x.Connected());
-  const xcb_window_t window = x.FindWindowByTitle(kMainWindowTitle);
-  const xcb_atom_t type = x.RegisteredMessageType(text::Utf8ToGbk(kMainWindowTitle));
-  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(FindMainWindow());
   const int tabs = h.Strip().Count();
   const std::string before = h.AddressText();
   const std::string first = Url("/page1.html"), second = Url("/page2.html");
@@ -112,7 +119,7 @@ TEST_F(HandoffReceiptTest, HandOffsIntoABusyMainWindowAreAcknowledgedAtOnceAndOp
       for (handoff::OutgoingHandoff* sent : {&one, &two}) {
         const auto descriptor = handoff::SenderDescriptor(::getpid(), sent->Header().size());
         both = both && descriptor &&
-               handoff::Exchange(x, window, type, *descriptor, *sent, std::chrono::seconds(20))
+               handoff::Exchange(x_, window_, type_, *descriptor, *sent, std::chrono::seconds(20))
                    .acknowledged;
       }
       acknowledged = both;
